@@ -1,0 +1,20 @@
+// Where the lines of a picture lie in a host buffer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace quarn {
+
+/// The stored lines of a picture. Even and odd lines form two evenly spaced runs, which describes interleaved fields,
+/// separate fields in either order and a lone field alike.
+struct PictureGeometry {
+    uint8_t* base = nullptr;  ///< Line 0.
+    ptrdiff_t step = 0;       ///< From line n to line n + 2.
+    ptrdiff_t oddOffset = 0;  ///< From line 0 to line 1.
+    int lines = 0;
+
+    uint8_t* Line(int n) const { return base + (n >> 1) * step + (n & 1) * oddOffset; }
+};
+
+}  // namespace quarn
