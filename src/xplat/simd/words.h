@@ -125,6 +125,14 @@ V HighHalves(Vector<V> a, Vector<V> b) {
     return V(_mm_unpackhi_epi64(a.raw, b.raw));
 }
 
+/// Lanes 0 and 2 of a, then of b.
+inline Longs EvenLanes(Longs a, Longs b) {
+    return Longs(_mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a.raw), _mm_castsi128_ps(b.raw), 0x88)));
+}
+inline Longs OddLanes(Longs a, Longs b) {
+    return Longs(_mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a.raw), _mm_castsi128_ps(b.raw), 0xDD)));
+}
+
 /// An 8 x 8 block, row by row.
 using WordBlock = std::array<Words, 8>;
 
