@@ -1,0 +1,42 @@
+#include "dv/kernels/macroblock_address.h"
+
+#include "zef/pixel_layout.h"
+
+namespace quarn {
+namespace {
+
+/// The lines of a plane that starts at `first`. With separate fields, its second part starts `fieldBytes` later.
+PictureGeometry LinesOfPlane(uint8_t* first, ptrdiff_t pitch, int lines, FieldStorage storage, ptrdiff_t fieldBytes) {
+    switch (storage) {
+        case FieldStorage::kUpperFirst: return {first, pitch, fieldBytes, lines};
+        case FieldStorage::kLowerFirst: return {first + fieldBytes, pitch, -fieldBytes, lines};
+        default: return {first, 2 * pitch, pitch, lines};
+    }
+}
+
+}  // namespace
+
+HostPicture::HostPicture(const HostBuffer& buffer, const UncompInfo_t& pixelFormat, int frameLines)
+    : componentType(pixelFormat.componentType),
+      componentOrder(pixelFormat.componentOrder),
+      pixelBytes(ComponentsPerPixel(componentOrder) * BytesPerComponent(componentType)),
+      columnShift(ReductionShift(pixelFormat.resolution)) {
+    const FieldStorage storage = StorageOf(pixelFormat.fieldOrder);
+    lineShift = std::max(columnShift, HoldsOneField(storage) ? 1 : 0);
+
+    const int count = frameLines >> lineShift;
+    const ptrdiff_t pitch = buffer.rowBytes != 0
+                                ? buffer.rowBytes
+                                : PackedRowBytes(componentType, componentOrder, kPictureWidth >> columnShift);
+
+    // The remainders come before the high parts: those of the whole picture, or those of each separate field.
+    const bool twoPlanes = componentType == DF_ComponentType_t::k10Bit2_8;
+    const ptrdiff_t planeBytes = pitch * (HoldsSeparateFields(storage) ? count / 2 : count);
+    const ptrdiff_t remainderBytes = twoPlanes ? planeBytes / 4 : 0;
+    const ptrdiff_t fieldBytes = remainderBytes + planeBytes + buffer.interFieldGap;
+
+    lines = LinesOfPlane(buffer.pixels + remainderBytes, pitch, count, storage, fieldBytes);
+    if (twoPlanes) twoBitLines = LinesOfPlane(buffer.pixels, pitch / 4, count, storage, fieldBytes);
+}
+
+}  // namespace quarn
