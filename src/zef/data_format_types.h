@@ -24,7 +24,16 @@ enum class DF_ChromaSubSampling_t : uint32_t { k422 = 1, k444 = 4, k420 = 8, k41
 
 enum class DF_Resolution_t : uint32_t { kFull = 1, kHalf = 2, kQuarter = 4 };
 
-enum class DF_SignalStandard_t : uint32_t { k525 = 2, k525Progressive = 4, k625 = 8, k625Progressive = 16 };
+enum class DF_SignalStandard_t : uint32_t {
+    k525 = 2,
+    k525Progressive = 4,
+    k625 = 8,
+    k625Progressive = 16,
+    k1080Interlaced = 32,
+    k1080Progressive = 64,
+    k720Progressive = 128,
+    kFromStoredSize = 1024,  ///< No fixed raster: the format's stored size says it.
+};
 
 enum class DF_ComponentType_t : uint32_t {
     kUChar = 1,
@@ -52,7 +61,12 @@ enum class DF_BufferFieldOrder_t : uint32_t {
     kProgressiveLowerOnly = 1024,
 };
 
-enum class DF_RasterGeometryType_t : uint32_t {};
+enum class DF_RasterGeometryType_t : uint32_t {
+    kPicture = 1,         ///< The picture lines of the signal standard.
+    kWithBlackLines = 2,  ///< The same below some lines that are black or carry the time code.
+    kStored = 4,          ///< Exactly the lines that the compressed format stores.
+};
+
 enum class DF_ComponentRangeType_t : uint32_t {};
 enum class DF_BufferLineOrientation_t : uint32_t {};
 enum class DF_FrameLayout_t : uint32_t { kProgressive = 1, kInterlaced = 2 };
@@ -67,6 +81,17 @@ enum class DF_CompressionFamilyEnum_t : uint32_t {};
 enum class DF_CompressionType_t : uint32_t {};
 enum class DF_Level_t : uint32_t {};
 enum class DF_Profile_t : uint32_t {};
+
+enum class IDataFormatType_t : uint32_t { kVideo = 1 };
+
+// Parameter types of the host's other codecs.
+enum class BD_BufferStatus_t : uint32_t {};
+enum class MediaStreamType_t : uint32_t {};
+enum class DF_SampleType_t : uint32_t {};
+enum class AudioChannelMode_t : uint32_t {};
+enum class AudioChannelType_t : uint32_t {};
+enum class AudioCompressionFamily_t : uint32_t {};
+enum class AudioCompressionType_t : uint32_t {};
 
 enum class CodecOperation_t : uint32_t {
     kNone = 0,
