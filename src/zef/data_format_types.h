@@ -9,15 +9,21 @@ namespace quarn {
 /// Only kTrue is true; a value that the host has not written is kUnset.
 enum class _zefBool : uint32_t { kFalse = 0, kTrue = 1, kUnset = 0x7FFFFFFF };
 
-enum class DF_ColorSpace_t : uint32_t { kRgb = 2, kYCbCr601 = 4, kYCbCr709 = 8 };
+enum class DF_ColorSpace_t : uint32_t { kMonochrome = 1, kRgb = 2, kYCbCr601 = 4, kYCbCr709 = 8 };
 
 enum class DF_ColorComponentOrder_t : uint32_t {
     kYCbYCr = 1,
     kCbYCrY = 2,
     kArgb = 4,
     kBgra = 8,
+    kYCbCr = 16,
+    kCbYCr = 32,
     kRgb = 64,
     kBgr = 128,
+    kAYCbCr = 256,
+    kYCbCrA = 512,
+    kAbgr = 2048,
+    kRgba = 4096,
 };
 
 enum class DF_ChromaSubSampling_t : uint32_t { k422 = 1, k444 = 4, k420 = 8, k411 = 32 };
