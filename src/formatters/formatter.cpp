@@ -7,7 +7,21 @@ namespace quarn {
 
 void Formatter::SetParameters(const FormatterInfo_t* info) {
     m_info = *info;
+    PlaceBlocks();
+    ParametersChanged();
+}
 
+void Formatter::SetRowBytes(unsigned rowBytes) {
+    m_info.encodeRowBytes = m_info.decodeRowBytes = rowBytes;
+    ParametersChanged();
+}
+
+void Formatter::SetInterFieldGap(unsigned gapBytes) {
+    m_info.interFieldGap = gapBytes;
+    ParametersChanged();
+}
+
+void Formatter::PlaceBlocks() {
     const auto place = [this](std::initializer_list<uint16_t> rows) { std::ranges::copy(rows, m_blockRows.begin()); };
     // A layout of one row of blocks leaves the entries of the lower row as they were.
     const auto placeUpper = [this](uint16_t cb, uint16_t cr) {

@@ -15,8 +15,11 @@ enum FormatterResult : int {
     kFormatterBadFieldOrder = -3,
     kFormatterNoMemory = -4,
     kFormatterOddWidth = -5,
+    kFormatterOddRowCount = kFormatterOddWidth,
+    kFormatterBadSampleCode = -6,
     kFormatterBadRgbLayout = -8,
     kFormatterNotSupported = 3,
+    kFormatterBadPlanarChroma = 12,
 };
 
 /// The sample buffer holds one macroblock as eight slots of 8 x 8 signed 16-bit samples.
@@ -85,18 +88,23 @@ public:
     virtual ~Formatter() = default;
 
     void SetParameters(const FormatterInfo_t* info);
-    void SetRowBytes(unsigned rowBytes) { m_info.encodeRowBytes = m_info.decodeRowBytes = rowBytes; }
-    void SetInterFieldGap(unsigned gapBytes) { m_info.interFieldGap = gapBytes; }
+    void SetRowBytes(unsigned rowBytes);
+    void SetInterFieldGap(unsigned gapBytes);
 
     const FormatterInfo_t& Info() const { return m_info; }
     /// The index of a block's first sample in the sample buffer.
     int BlockStart(int entry) const { return 8 * m_blockRows[entry]; }
 
 protected:
+    /// Lets a formatter work out once per frame whatever follows from the parameters.
+    virtual void ParametersChanged() {}
+
     FormatterInfo_t m_info;
     bool m_ready = false;
 
 private:
+    void PlaceBlocks();
+
     std::array<uint16_t, kBlockEntries> m_blockRows{};  ///< In rows of eight samples.
 };
 

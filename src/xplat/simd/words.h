@@ -125,6 +125,16 @@ V HighHalves(Vector<V> a, Vector<V> b) {
     return V(_mm_unpackhi_epi64(a.raw, b.raw));
 }
 
+/// Moves the whole vector towards its higher lanes; zeros come in.
+template <int kBytes, class V>
+V ShiftBytesUp(Vector<V> a) {
+    return V(_mm_slli_si128(a.raw, kBytes));
+}
+template <int kBytes, class V>
+V ShiftBytesDown(Vector<V> a) {
+    return V(_mm_srli_si128(a.raw, kBytes));
+}
+
 /// Lanes 0 and 2 of a, then of b.
 inline Longs EvenLanes(Longs a, Longs b) {
     return Longs(_mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a.raw), _mm_castsi128_ps(b.raw), 0x88)));
