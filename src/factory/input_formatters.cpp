@@ -1,5 +1,7 @@
 #include "factory/factory.h"
 #include "factory/twins.h"
+#include "formatters/reference/portable_compressed_rgb_input_formatters.h"
+#include "formatters/simd/compressed_rgb_input_formatters.h"
 #include "formatters/reference/portable_input_formatters.h"
 #include "formatters/simd/rgb_input_formatters.h"
 #include "formatters/simd/ycbcr_input_formatters.h"
@@ -42,13 +44,27 @@ Input NewRgbInput(DF_ComponentType_t type, bool baseline) {
     }
 }
 
+Input NewCompressedRgbInput(DF_ComponentType_t type, bool baseline) {
+    switch (type) {
+        using enum DF_ComponentType_t;
+        case kUChar: return New<COptDCTRGBInputFormatter_RGB_UCHAR, CBaseDCTRGBInputFormatter_RGB_UCHAR>(baseline);
+        case kUShort10_6:
+            return New<COptDCTRGBInputFormatter_RGB_USHORT_10_6, CBaseDCTRGBInputFormatter_RGB_USHORT_10_6>(baseline);
+        case kUShort2_14:
+            return New<COptDCTRGBInputFormatter_RGB_USHORT_2_14, CBaseDCTRGBInputFormatter_RGB_USHORT_2_14>(baseline);
+        case kShort: return New<COPtDCTRGBInputFormatter_RGB_SHORT, CBaseDCTRGBInputFormatter_RGB_SHORT>(baseline);
+        default: return nullptr;
+    }
+}
+
 }  // namespace
 
 Input Factory::NewCDCTInputFormatter(DF_ComponentType_t type, DF_ColorSpace_t space) const {
-    if (m_compressedRgb) return nullptr;
-    if (space == DF_ColorSpace_t::kRgb) return NewRgbInput(type, m_baseline);
+    if (space == DF_ColorSpace_t::kRgb) {
+        return m_compressedRgb ? NewCompressedRgbInput(type, m_baseline) : NewRgbInput(type, m_baseline);
+    }
     const bool yCbCr = space == DF_ColorSpace_t::kYCbCr601 || space == DF_ColorSpace_t::kYCbCr709;
-    return yCbCr ? NewYCbCrInput(type, m_baseline) : nullptr;
+    return yCbCr && !m_compressedRgb ? NewYCbCrInput(type, m_baseline) : nullptr;
 }
 
 }  // namespace quarn

@@ -16,7 +16,7 @@ HalfRows TrimmedRows(const FormatterInfo_t& info, Trim trim, bool specialMB) {
     return rows;
 }
 
-void PreFill(int16_t* samples, int sampleCount, int bits) {
+void PreFill(int16_t* samples, size_t sampleCount, int bits) {
     std::fill_n(samples, sampleCount, static_cast<int16_t>(MidLevel(bits) - 1));
 }
 

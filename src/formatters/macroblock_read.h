@@ -22,7 +22,7 @@ struct HalfRows {
 HalfRows TrimmedRows(const FormatterInfo_t& info, Trim trim, bool specialMB);
 
 /// Fills macroblocks with the grey that stands in for missing rows.
-void PreFill(int16_t* samples, int sampleCount, int bits);
+void PreFill(int16_t* samples, size_t sampleCount, int bits);
 
 /// Where the blocks of one half start in the sample buffer.
 struct HalfBlocks {

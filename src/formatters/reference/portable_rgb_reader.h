@@ -9,14 +9,12 @@
 namespace quarn::reading {
 
 /// Component `index` of RGB pixels as a level of `bits` bits.
-template <DF_ComponentType_t kType>
-int RgbLevelAt(const uint8_t* pixels, int index, int bits) {
-    if constexpr (kType == DF_ComponentType_t::kUChar) {
-        return Rescale(pixels[index], 8, bits);
-    } else if constexpr (kType == DF_ComponentType_t::kUShort2_14) {
-        return Rescale(LevelOfFixed(ComponentAt<int16_t>(pixels, index), kLumaScale), 16, bits);
-    } else {
-        return Rescale(ComponentAt<uint16_t>(pixels, index), 16, bits);
+inline int RgbLevelAt(DF_ComponentType_t type, const uint8_t* pixels, int index, int bits) {
+    switch (type) {
+        case DF_ComponentType_t::kUChar: return Rescale(pixels[index], 8, bits);
+        case DF_ComponentType_t::kUShort2_14:
+            return Rescale(LevelOfFixed(ComponentAt<int16_t>(pixels, index), kLumaScale), 16, bits);
+        default: return Rescale(ComponentAt<uint16_t>(pixels, index), 16, bits);
     }
 }
 
@@ -55,9 +53,9 @@ private:
     };
 
     Pixel PixelAt(const uint8_t* pixels, int x) const {
-        const int r = RgbLevelAt<kType>(pixels, 4 * x + m_at.r, m_bits);
-        const int g = RgbLevelAt<kType>(pixels, 4 * x + m_at.g, m_bits);
-        const int b = RgbLevelAt<kType>(pixels, 4 * x + m_at.b, m_bits);
+        const int r = RgbLevelAt(kType, pixels, 4 * x + m_at.r, m_bits);
+        const int g = RgbLevelAt(kType, pixels, 4 * x + m_at.g, m_bits);
+        const int b = RgbLevelAt(kType, pixels, 4 * x + m_at.b, m_bits);
         const auto weigh = [&](RgbWeights w) { return Rescale(w.r * r + w.g * g + w.b * b, kRgbWeightBits, 0); };
         return {weigh(m_matrix.y), weigh(m_matrix.cb) + MidLevel(m_bits), weigh(m_matrix.cr) + MidLevel(m_bits)};
     }
