@@ -25,7 +25,7 @@ void PortableCompressedRgbInput::ReadEightPixels(const uint8_t* pixels, const Rg
         PortableRow row;
         for (int x = 0; x < kRowSamples; ++x) {
             const int index = x * ComponentsPerPixel(m_info.componentOrder) + position;
-            // A full-scale word holds the 8-bit level v as 257 v, and 255 * 257 is as good as 65536.
+            // A full-scale word holds the 8-bit level v as 257 v.
             row[x] = m_rules.type == DF_ComponentType_t::kShort
                          ? Rescale(255 * ComponentAt<uint16_t>(pixels, index), 24, bits)
                          : RgbLevelAt(m_rules.type, pixels, index, bits);

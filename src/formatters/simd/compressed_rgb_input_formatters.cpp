@@ -31,14 +31,15 @@ int SimdCompressedRgbInput::ExtractMBDataFromInterleavedData(const uint8_t* src,
 
 void SimdCompressedRgbInput::ReadEightPixels(const uint8_t* pixels, const RgbRows& to) const {
     // Each pixel is loaded as eight bytes, which may be more than the row has left.
-    const size_t pixelBytes = PackedRowBytes(m_rules.type, m_info.componentOrder, 1);
+    const bool bytes = m_rules.type == DF_ComponentType_t::kUChar;
+    const size_t pixelBytes = ComponentsPerPixel(m_info.componentOrder) * (bytes ? 1 : 2);
     std::array<uint8_t, kRowSamples * sizeof(uint64_t)> copy{};
     std::memcpy(copy.data(), pixels, kRowSamples * pixelBytes);
 
     WordBlock byPixel;
     for (int x = 0; x < kRowSamples; ++x) {
         const Bytes pixel = Bytes::LoadLow(&copy[x * pixelBytes]);
-        byPixel[x] = m_rules.type == DF_ComponentType_t::kUChar ? WidenLow(pixel) : As<Words>(pixel);
+        byPixel[x] = bytes ? WidenLow(pixel) : As<Words>(pixel);
     }
     const WordBlock byPosition = Transpose(byPixel);
 
