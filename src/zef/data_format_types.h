@@ -26,7 +26,13 @@ enum class DF_ColorComponentOrder_t : uint32_t {
     kRgba = 4096,
 };
 
-enum class DF_ChromaSubSampling_t : uint32_t { k422 = 1, k444 = 4, k420 = 8, k411 = 32 };
+enum class DF_ChromaSubSampling_t : uint32_t {
+    k422 = 1,
+    k444 = 4,
+    k420 = 8,
+    k411 = 32,
+    k420Planes = 256,  ///< Planes whose chroma has half the width and half the height of the luma.
+};
 
 enum class DF_Resolution_t : uint32_t { kFull = 1, kHalf = 2, kQuarter = 4 };
 

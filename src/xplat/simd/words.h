@@ -93,6 +93,7 @@ inline Words Min(Words a, Words b) { return Words(_mm_min_epi16(a.raw, b.raw)); 
 inline Words Max(Words a, Words b) { return Words(_mm_max_epi16(a.raw, b.raw)); }
 inline Bytes Min(Bytes a, Bytes b) { return Bytes(_mm_min_epu8(a.raw, b.raw)); }
 inline Bytes Max(Bytes a, Bytes b) { return Bytes(_mm_max_epu8(a.raw, b.raw)); }
+inline Words MinUnsigned(Words a, Words b) { return a - Words(_mm_subs_epu16(a.raw, b.raw)); }
 inline Words Clamp(Words a, Words low, Words high) { return Min(Max(a, low), high); }
 inline Words Abs(Words a) { return Max(a, -a); }
 inline Words Equal(Words a, Words b) { return Words(_mm_cmpeq_epi16(a.raw, b.raw)); }
@@ -118,6 +119,15 @@ inline Words InterleaveLow(Words a, Words b) { return Words(_mm_unpacklo_epi16(a
 inline Words InterleaveHigh(Words a, Words b) { return Words(_mm_unpackhi_epi16(a.raw, b.raw)); }
 inline Longs InterleaveLow(Longs a, Longs b) { return Longs(_mm_unpacklo_epi32(a.raw, b.raw)); }
 inline Longs InterleaveHigh(Longs a, Longs b) { return Longs(_mm_unpackhi_epi32(a.raw, b.raw)); }
+
+/// Lanes 1 to 7 of a, then lane 0 of `after`.
+inline Words NextLanes(Words a, Words after) {
+    return Words(_mm_srli_si128(a.raw, 2)) | Words(_mm_slli_si128(after.raw, 14));
+}
+/// Lanes 1 to 7, then lane 7 again.
+inline Words NextLanes(Words a) { return Words(_mm_srli_si128(a.raw, 2)) | (a & Words(0, 0, 0, 0, 0, 0, 0, -1)); }
+/// The same within each half: lanes 1, 2, 3, 3, 5, 6, 7, 7.
+inline Words NextLanesInHalves(Words a) { return Words(_mm_shufflehi_epi16(_mm_shufflelo_epi16(a.raw, 0xF9), 0xF9)); }
 
 /// The low half of a, then the low half of b.
 template <class V>

@@ -1,0 +1,186 @@
+#include "formatters/color_conversion.h"
+
+#include <algorithm>
+
+#include "formatters/line_buffers.h"
+#include "formatters/output_walk.h"
+#include "xplat/simd/words.h"
+
+namespace quarn {
+namespace {
+
+using output::PlanarRowOf;
+
+constexpr int kLumaShift = 17;
+constexpr int kChromaShift = 18;
+constexpr int kTwelveBits = 0xFFF;
+
+struct Direction {
+    int sign = 0;
+    ChromaWeights y, cb, cr;
+};
+
+constexpr Direction DirectionTo(DF_ColorSpace_t space) {
+    if (space == DF_ColorSpace_t::kYCbCr709)
+        return {1, mmx_Y_ConvCoeff_709, mmx_Cb_ConvCoeff_709, mmx_Cr_ConvCoeff_709};
+    if (space == DF_ColorSpace_t::kYCbCr601)
+        return {-1, mmx_Y_ConvCoeff_601, mmx_Cb_ConvCoeff_601, mmx_Cr_ConvCoeff_601};
+    return {};
+}
+
+/// sign * ((weights . (chroma - centre) + half) >> kShift) as one multiply-add, with the centre and the sign folded
+/// into its constants: -((x + half) >> n) is (-x + half - 1) >> n.
+template <int kShift>
+class Correction {
+public:
+    Correction(ChromaWeights weights, int sign, int centre)
+        : m_weights(Words::Pairs(sign * weights.cb, sign * weights.cr)),
+          m_bias((1 << (kShift - 1)) - (sign < 0) - sign * centre * (weights.cb + weights.cr)) {}
+
+    Words operator()(Words firstPairs, Words lastPairs) const { return Pack(Of(firstPairs), Of(lastPairs)); }
+
+private:
+    Longs Of(Words pairs) const { return (MultiplyAdd(pairs, m_weights) + m_bias) >> kShift; }
+
+    Words m_weights;
+    Longs m_bias;
+};
+
+/// Sixteen luma samples and their eight chroma pairs.
+struct Run {
+    Words left, right, cb, cr;
+};
+
+template <int kBits>
+class VectorConverter {
+public:
+    explicit VectorConverter(const Direction& to)
+        : m_y(to.y, -to.sign, kCentre), m_cb(to.cb, to.sign, kCentre), m_cr(to.cr, to.sign, kCentre) {}
+
+    /// `toLumaOrder` puts the lanes of the chroma into the order of the luma pairs that they belong to.
+    [[gnu::always_inline]] Run operator()(const Run& in, auto toLumaOrder) const {
+        const Words first = InterleaveLow(in.cb, in.cr);
+        const Words last = InterleaveHigh(in.cb, in.cr);
+        const Words luma = toLumaOrder(m_y(first, last));
+        return {Limit(in.left + InterleaveLow(luma, luma)), Limit(in.right + InterleaveHigh(luma, luma)),
+                Limit(in.cb + m_cb(first, last)), Limit(in.cr + m_cr(first, last))};
+    }
+
+private:
+    static constexpr int kCentre = 1 << (kBits - 1);
+    static Words Limit(Words samples) { return Clamp(samples, Words::Zero(), Words((1 << kBits) - 1)); }
+
+    Correction<kLumaShift> m_y;
+    Correction<kChromaShift> m_cb, m_cr;
+};
+
+// At reduced size a vector holds several short rows, each with the chroma of the left block and then of the right one.
+constexpr auto kFullSizeOrder = [](Words lanes) { return lanes; };
+constexpr auto kHalfSizeOrder = [](Words lanes) { return Words(_mm_shuffle_epi32(lanes.raw, 0xD8)); };
+constexpr auto kQuarterSizeOrder = [](Words lanes) {
+    return kHalfSizeOrder(Words(_mm_shufflelo_epi16(lanes.raw, 0xD8)));
+};
+
+/// The first samples of the four blocks of a band.
+struct BandStarts {
+    int left, right, cb, cr;
+};
+
+void ConvertBand(const VectorConverter<10> convert, const uint16_t* src, uint16_t* dst, BandStarts at, int vectors,
+                 auto toLumaOrder) {
+    const auto load = [&](int start) { return ShiftRightUnsigned(Words::Load(src + start), 4); };
+    for (; vectors > 0; --vectors, src += 8, dst += 8) {
+        const Run out = convert({load(at.left), load(at.right), load(at.cb), load(at.cr)}, toLumaOrder);
+        (out.left << 4).Store(dst + at.left);
+        (out.right << 4).Store(dst + at.right);
+        (out.cb << 4).Store(dst + at.cb);
+        (out.cr << 4).Store(dst + at.cr);
+    }
+}
+
+Words LoadEight(const uint8_t* from) { return WidenLow(Bytes::LoadLow(from)); }
+Words LoadEight(const uint16_t* from) { return Words::Load(from) & Words(kTwelveBits); }
+void StoreEight(uint8_t* to, Words samples) { Pack(samples, samples).StoreLow(to); }
+void StoreEight(uint16_t* to, Words samples) { samples.Store(to); }
+
+template <int kBits, class Sample>
+void ConvertRow(const FormatterInfo_t& info, PlanarRowOf<const Sample> in, PlanarRowOf<Sample> out) {
+    if (!in.y || !in.cb || !in.cr || !out.y || !out.cb || !out.cr) return;
+    const VectorConverter<kBits> convert(DirectionTo(info.colorSpace));
+    const auto convertRun = [&convert](PlanarRowOf<const Sample> from, PlanarRowOf<Sample> to) {
+        const Run run =
+            convert({LoadEight(from.y), LoadEight(from.y + 8), LoadEight(from.cb), LoadEight(from.cr)}, kFullSizeOrder);
+        StoreEight(to.y, run.left);
+        StoreEight(to.y + 8, run.right);
+        StoreEight(to.cb, run.cb);
+        StoreEight(to.cr, run.cr);
+    };
+
+    const int width = info.frameWidth;
+    int x = 0;
+    for (; x + 16 <= width; x += 16) convertRun(in.From(x), out.From(x));
+    if (x == width) return;
+
+    std::array<Sample, 32> rest{};
+    const PlanarRowOf<Sample> staged = {&rest[0], &rest[16], &rest[24]};
+    output::CopyRow(in.From(x), staged, width - x);
+    convertRun(staged, staged);
+    output::CopyRow<Sample>(staged, out.From(x), width - x);
+}
+
+}  // namespace
+
+int BaseColorConversion::PerformPlanarColorConversion_10Bit(const uint16_t* yIn, const uint16_t* cbIn,
+                                                            const uint16_t* crIn, uint16_t* yOut, uint16_t* cbOut,
+                                                            uint16_t* crOut) const {
+    if (!yIn || !cbIn || !crIn || !yOut || !cbOut || !crOut) return 1;
+    const Direction to = DirectionTo(m_info.colorSpace);
+    const auto limit = [](int sample) { return static_cast<uint16_t>(std::clamp(sample, 0, 1023)); };
+    for (int pair = 0; pair < m_info.frameWidth / 2; ++pair) {
+        const int cb = cbIn[pair] & kTwelveBits;
+        const int cr = crIn[pair] & kTwelveBits;
+        const auto correction = [&](ChromaWeights weights, int shift) {
+            return to.sign * ((weights.cb * (cb - 512) + weights.cr * (cr - 512) + (1 << (shift - 1))) >> shift);
+        };
+        for (const int x : {2 * pair, 2 * pair + 1})
+            yOut[x] = limit((yIn[x] & kTwelveBits) - correction(to.y, kLumaShift));
+        cbOut[pair] = limit(cb + correction(to.cb, kChromaShift));
+        crOut[pair] = limit(cr + correction(to.cr, kChromaShift));
+    }
+    return 0;
+}
+
+void OptColorConversion::PerformColorConversion(const uint16_t* src, uint16_t* dst, uint16_t mbCount,
+                                                const OutPutFormattingStruct* request) const {
+    if (!src || !dst) return;
+    const VectorConverter<10> convert(DirectionTo(m_info.colorSpace));
+    const int fields = m_info.separateFields || (request && request->fieldSwitch) ? 1 : 2;
+    const auto convertBand = [&](BlockEntry left, BlockEntry right, BlockEntry cb, BlockEntry cr) {
+        const BandStarts at = {BlockStart(left), BlockStart(right), BlockStart(cb), BlockStart(cr)};
+        switch (m_info.resolution) {
+            case DF_Resolution_t::kFull: return ConvertBand(convert, src, dst, at, 8, kFullSizeOrder);
+            case DF_Resolution_t::kHalf: return ConvertBand(convert, src, dst, at, 2 * fields, kHalfSizeOrder);
+            default: return ConvertBand(convert, src, dst, at, fields, kQuarterSizeOrder);
+        }
+    };
+
+    const bool oneBand = output::HasOneBand(m_info.layout);
+    const int stride = oneBand ? kMacroblockSamples / 2 : kMacroblockSamples;
+    for (; mbCount > 0; --mbCount, src += stride, dst += stride) {
+        convertBand(kLumaUpperLeft, kLumaUpperRight, kCbUpper, kCrUpper);
+        if (!oneBand) convertBand(kLumaLowerLeft, kLumaLowerRight, kCbLower, kCrLower);
+    }
+}
+
+void OptColorConversion::PerformPlanarColorConversion_10Bit(const uint16_t* yIn, const uint16_t* cbIn,
+                                                            const uint16_t* crIn, uint16_t* yOut, uint16_t* cbOut,
+                                                            uint16_t* crOut) const {
+    ConvertRow<10, uint16_t>(m_info, {yIn, cbIn, crIn}, {yOut, cbOut, crOut});
+}
+
+void OptColorConversion::PerformPlanarColorConversion_8Bit(const uint8_t* yIn, const uint8_t* cbIn, const uint8_t* crIn,
+                                                           uint8_t* yOut, uint8_t* cbOut, uint8_t* crOut) const {
+    ConvertRow<8, uint8_t>(m_info, {yIn, cbIn, crIn}, {yOut, cbOut, crOut});
+}
+
+}  // namespace quarn

@@ -1,0 +1,91 @@
+// What the SSE2 writers are made of. A sink says how a run of 16 pixels becomes host bytes:
+//
+//     static constexpr DF_ComponentType_t kType;
+//     static constexpr int kPixelBytes;
+//     static constexpr std::array kOrders;  // the component orders that it serves
+//     void Put(OrderTag<order>, uint8_t* dst, const PixelRun&) const;
+//
+// The loops below feed any sink from a macroblock or from a row of planes.
+#pragma once
+
+#include <cstring>
+#include <type_traits>
+
+#include "formatters/line_buffers.h"
+#include "formatters/output_walk.h"
+#include "xplat/simd/words.h"
+
+namespace quarn::output {
+
+inline constexpr int kRunPixels = 16;
+
+/// Sixteen 4:2:2 pixels as 8-bit levels with six fraction bits.
+struct PixelRun {
+    Words left, right, cb, cr;
+
+    static PixelRun Load(const int16_t* samples, const WalkRow& row) {
+        return {Words::Load(samples + row.lumaLeft), Words::Load(samples + row.lumaRight),
+                Words::Load(samples + row.cb), Words::Load(samples + row.cr)};
+    }
+};
+
+/// The same as whole levels, the chroma in the low halves. Every sink takes it, and some have a short cut for it.
+struct ByteRun {
+    Bytes luma, cb, cr;
+
+    static ByteRun Load(PlanarRow row) { return {Bytes::Load(row.y), Bytes::LoadLow(row.cb), Bytes::LoadLow(row.cr)}; }
+    operator PixelRun() const {
+        return {WidenLow(luma) << 6, WidenHigh(luma) << 6, WidenLow(cb) << 6, WidenLow(cr) << 6};
+    }
+};
+
+/// A component order as a type, which keeps its test out of the pixel loop.
+template <DF_ColorComponentOrder_t kOrder>
+using OrderTag = std::integral_constant<DF_ColorComponentOrder_t, kOrder>;
+
+/// Calls `body` with the tag of the order, if the sink serves it.
+template <class Sink, size_t kIndex = 0>
+[[gnu::always_inline]] inline void WithOrder(DF_ColorComponentOrder_t order, auto body) {
+    if constexpr (kIndex < Sink::kOrders.size()) {
+        if (order == Sink::kOrders[kIndex]) return body(OrderTag<Sink::kOrders[kIndex]>{});
+        WithOrder<Sink, kIndex + 1>(order, body);
+    }
+}
+
+/// Writes only the first pixels of a run.
+template <class Sink>
+void PutPart(const Sink& sink, auto order, uint8_t* dst, const auto& run, int pixels) {
+    std::array<uint8_t, kRunPixels * Sink::kPixelBytes> whole;
+    sink.Put(order, whole.data(), run);
+    std::memcpy(dst, whole.data(), pixels * Sink::kPixelBytes);
+}
+
+// The loops take their sink by value: as a local it stays in registers across the stores.
+
+/// A full-size macroblock with 4:2:2 chroma.
+template <class Sink>
+[[gnu::flatten]] void WriteMacroblock(const Sink sink, DF_ColorComponentOrder_t order, const int16_t* samples,
+                                      const MacroblockWalk& walk, uint8_t* dst) {
+    WithOrder<Sink>(order, [&](auto tag) {
+        for (const WalkRow& row : walk.Rows()) sink.Put(tag, dst + row.offset, PixelRun::Load(samples, row));
+    });
+}
+
+/// The pixels `from` up to `to` of a row, both even. Nothing beyond them is read or written.
+template <class Sink>
+[[gnu::flatten]] void WriteRow(const Sink sink, DF_ColorComponentOrder_t order, PlanarRow row, int from, int to,
+                               uint8_t* dst) {
+    WithOrder<Sink>(order, [&](auto tag) {
+        int x = from;
+        for (; x + kRunPixels <= to; x += kRunPixels)
+            sink.Put(tag, dst + x * Sink::kPixelBytes, ByteRun::Load(row.From(x)));
+        if (x == to) return;
+
+        std::array<uint8_t, 2 * kRunPixels> rest{};
+        const PlanarRowOf<uint8_t> staged = {&rest[0], &rest[kRunPixels], &rest[kRunPixels * 3 / 2]};
+        CopyRow(row.From(x), staged, to - x);
+        PutPart(sink, tag, dst + x * Sink::kPixelBytes, ByteRun::Load(staged), to - x);
+    });
+}
+
+}  // namespace quarn::output
