@@ -29,6 +29,22 @@ struct UncompInfo_t {
 struct CompInfo_t {
     using Label = std::array<char, 256>;
 
+    CompInfo_t() = default;
+    /// Takes the members up to headerRev in their order, but the display width before the display height.
+    CompInfo_t(uint32_t id, const char* name, uint32_t fields, uint32_t sampledW, uint32_t sampledH,
+               DF_CompressedFrameType_t frameType, const char* family, uint32_t bitRate, uint32_t ratio,
+               uint32_t frameSize, uint32_t sampledY, uint32_t storedF2, uint32_t topness, DF_FrameLayout_t layout,
+               uint32_t firstLine1, uint32_t firstLine2, DF_SignalStandard_t standard, DF_CompressionType_t compression,
+               DF_CompressionFamilyEnum_t familyEnum, DF_CompressionFactorLabelType_t factorLabel, uint32_t dominance,
+               DF_ComponentType_t type, DF_ComponentRangeType_t range, DF_ColorSpace_t space,
+               DF_ChromaSubSampling_t sampling, uint32_t displayW, uint32_t displayH, uint32_t displayY,
+               uint32_t displayX, uint32_t displayF2, DF_AspectRatio_t aspect, _zefBool alpha,
+               _zefBool alpha0Transparent, DF_ColorSiting_t siting, uint32_t storedW, uint32_t storedH,
+               uint32_t sampledX, uint32_t revision);
+
+    /// At most 255 characters, then zeros.
+    static Label MakeLabel(const char* text);
+
     uint32_t vcID{};
     Label compressionTypeLabel{};
     uint32_t numFields{};

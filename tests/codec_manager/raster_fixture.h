@@ -9,12 +9,14 @@ namespace quarn::raster {
 
 constexpr CompInfo_t Stored(DF_SignalStandard_t standard, uint32_t fields, uint32_t lines, uint32_t firstLine1,
                             uint32_t firstLine2 = 0) {
-    return {.numFields = fields,
-            .videoLineMap0 = firstLine1,
-            .videoLineMap1 = firstLine2,
-            .signalStandard = standard,
-            .storedWidth = 720,
-            .storedHeight = lines};
+    CompInfo_t format;
+    format.numFields = fields;
+    format.videoLineMap0 = firstLine1;
+    format.videoLineMap1 = firstLine2;
+    format.signalStandard = standard;
+    format.storedWidth = 720;
+    format.storedHeight = lines;
+    return format;
 }
 
 inline constexpr CompInfo_t k525i = Stored(DF_SignalStandard_t::k525, 2, 240, 23, 285);

@@ -1,0 +1,46 @@
+#include "dv_component/picture_rules.h"
+
+#include "zef/pixel_layout.h"
+
+namespace quarn {
+
+DF_BufferFieldOrder_t CodecFieldOrder(const UncompInfo_t& picture) {
+    using enum DF_BufferFieldOrder_t;
+    // Which of the codec's fields a progressive picture's upper one is depends on where the host's raster starts.
+    const bool swapped = picture.signalStandard == DF_SignalStandard_t::k625;
+    const bool straight = picture.signalStandard == DF_SignalStandard_t::k525 ||
+                          picture.rasterGeometry == DF_RasterGeometryType_t::kStored;
+    const auto progressive = [&](DF_BufferFieldOrder_t ifStraight, DF_BufferFieldOrder_t ifSwapped) {
+        return straight ? ifStraight : swapped ? ifSwapped : picture.fieldOrder;
+    };
+
+    switch (picture.fieldOrder) {
+        case kInterleavedLower:
+        case kProgressive: return kInterleavedUpper;
+        case kSeparateUpperFirst: return kSeparateLowerFirst;
+        case kSeparateLowerFirst: return kSeparateUpperFirst;
+        case kProgressiveUpperFirst: return progressive(kSeparateUpperFirst, kSeparateLowerFirst);
+        case kProgressiveLowerFirst: return progressive(kSeparateLowerFirst, kSeparateUpperFirst);
+        case kProgressiveUpperOnly: return progressive(kLowerOnly, kUpperOnly);
+        case kProgressiveLowerOnly: return progressive(kUpperOnly, kLowerOnly);
+        default: return picture.fieldOrder;
+    }
+}
+
+CMError_t CheckPictureFormat(const UncompInfo_t& picture, CodecOperation_t operation) {
+    using enum DF_ColorSpace_t;
+    const bool rgb = picture.colorSpace == kRgb;
+    const bool yCbCr = picture.colorSpace == kYCbCr601 || picture.colorSpace == kYCbCr709;
+    const bool encoding = operation == CodecOperation_t::kEncode;
+
+    if (ReductionShift(picture.resolution) != 0) {
+        const bool reducible = yCbCr || (rgb && picture.resolution == DF_Resolution_t::kHalf);
+        if (encoding || !reducible || picture.componentType != DF_ComponentType_t::kUChar) return kCMBadResolution;
+    }
+    if (encoding && HoldsOneField(StorageOf(picture.fieldOrder))) return kCMBadFieldOrder;
+    if (yCbCr && !IsPacked422(picture.componentOrder)) return kCMBadComponentOrder;
+    if (rgb && !IsAlphaRgb(picture.componentOrder)) return kCMBadComponentOrder;
+    return kCMSuccess;
+}
+
+}  // namespace quarn
