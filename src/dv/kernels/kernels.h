@@ -32,6 +32,15 @@ ForwardKernel FDCT_IntelSSE_Intrinsics;
 /// The scalar set's. It assigns no classes.
 ForwardKernel FDCT_NonAsm;
 
+// In no set. The first two read 8-bit pictures themselves and assign no classes.
+ForwardKernel FDCT_IntelSSE;
+/// One macroblock, into the first blocks of the segment.
+void FDCT_IntelSSE2_Intrinsics(const MacroblockAddress& address, KernelPreload& preload, TransformedSegment& segment);
+
+/// The scalar kernel's transforms: from levels times 16, `rowStep` samples a line, to coefficients in scan order.
+void FDCT_8_8_NonAsm(const int16_t* block, ptrdiff_t rowStep, int16_t* coefficients);
+void FDCT_2_4_8_NonAsm(const int16_t* block, ptrdiff_t rowStep, int16_t* coefficients);
+
 // Decoding. The picture is the one given to IDCT_Preload.
 
 /// Dequantised coefficients times 64, block after block.
@@ -58,6 +67,14 @@ InverseKernel IDCT_HalfRes_IntelSSE_Intrinsics;
 InverseKernel IDCT_HalfRes_RGB_IntelSSE_Intrinsics;
 /// The scalar set's, for every resolution.
 InverseKernel IDCT_NonAsm;
+
+/// The scalar kernel's transforms: from a block in CoefficientOrder::kColumns to its slot of the sample buffer.
+void IDCT_8_8_NonAsm(const int16_t* columns, int blockIndex, KernelPreload& preload);
+void IDCT_2_4_8_NonAsm(const int16_t* columns, int blockIndex, KernelPreload& preload);
+
+/// Writes a macroblock as 8-bit or 2.14 RGB, from a sample buffer that holds its lines as Y Cb Y Cr groups, each line
+/// in the room of a full-size one. Returns the number of pixel pairs in one field.
+int AssignToOutput(const KernelPreload& preload, const MacroblockAddress& address);
 
 /// A 4:1:1 picture as three planes of bytes.
 struct Planes411 {

@@ -39,4 +39,12 @@ HostPicture::HostPicture(const HostBuffer& buffer, const UncompInfo_t& pixelForm
     if (twoPlanes) twoBitLines = LinesOfPlane(buffer.pixels, pitch / 4, count, storage, fieldBytes);
 }
 
+MacroblockPixels::MacroblockPixels(const HostPicture& picture, const MacroblockAddress& address, DV_ColorSpace sampling)
+    : PictureGeometry(picture.lines) {
+    const bool wide = sampling == DV_ColorSpace::k411 && !address.special;
+    base = address.pixels - std::min<ptrdiff_t>(oddOffset, 0);
+    lines = (wide || sampling == DV_ColorSpace::k422 ? 8 : 16) >> picture.lineShift;
+    width = (wide ? 32 : 16) >> picture.columnShift;
+}
+
 }  // namespace quarn

@@ -7,6 +7,7 @@
 #include "dv/format/picture.h"
 #include "formatters/input_formatter.h"
 #include "formatters/output_formatter.h"
+#include "formatters/v210/v210_layout.h"
 #include "zef/format_records.h"
 
 namespace quarn {
@@ -50,14 +51,22 @@ inline MacroblockAddress AddressOf(const HostPicture& picture, const macroBlockO
 
     MacroblockAddress address{.pixels = rowIn(picture.lines), .special = origin.special != 0};
     if (picture.componentType == DF_ComponentType_t::kV210) {
-        address.pixels += 2 * x / 3 * 4;
-        address.v210Phase = static_cast<V210_BROKEN_LONG>(2 * x % 3 * 10);
+        const v210::Position position = v210::PositionOf(x);
+        address.pixels += position.byteOffset;
+        address.v210Phase = position.phase;
     } else {
         address.pixels += x * picture.pixelBytes;
         if (picture.twoBitLines.base) address.twoBitPlane = rowIn(picture.twoBitLines) + x * picture.pixelBytes / 4;
     }
     return address;
 }
+
+/// The stored pixels of a macroblock, for the kernels that do without a formatter.
+struct MacroblockPixels : PictureGeometry {
+    MacroblockPixels(const HostPicture& picture, const MacroblockAddress& address, DV_ColorSpace sampling);
+
+    int width;
+};
 
 /// Asks an input formatter for the plain levels of a macroblock.
 inline InPutFormattingStruct InputRequestFor(const MacroblockAddress& address) {

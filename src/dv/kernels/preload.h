@@ -16,6 +16,8 @@ struct DecodePreload {
     bool hasGap = false;         ///< The host gave a gap, whatever its field order.
     bool clip254 = false;        ///< Something lies between two separate fields: levels stop at 254.
     bool clip254Planar = false;  ///< The same on the planar path, for which a 2-bit plane there does not count.
+
+    int LumaBlocks() const { return blocks - 2; }
 };
 
 struct EncodePreload {

@@ -102,6 +102,9 @@ inline Longs DivideRounded(Longs a, const float* divisors) {
     return Longs(_mm_cvtps_epi32(_mm_div_ps(_mm_cvtepi32_ps(a.raw), _mm_loadu_ps(divisors))));
 }
 
+/// Whether a comparison held in any lane.
+inline bool AnySet(Words mask) { return _mm_movemask_epi8(mask.raw) != 0; }
+
 // Changing width
 
 inline Words WidenLow(Bytes a) { return Words(_mm_unpacklo_epi8(a.raw, _mm_setzero_si128())); }
@@ -155,6 +158,12 @@ inline Longs EvenLanes(Longs a, Longs b) {
 }
 inline Longs OddLanes(Longs a, Longs b) {
     return Longs(_mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a.raw), _mm_castsi128_ps(b.raw), 0xDD)));
+}
+
+/// Each half filled with its own lane kLane.
+template <int kLane>
+Words BroadcastInHalves(Words a) {
+    return Words(_mm_shufflehi_epi16(_mm_shufflelo_epi16(a.raw, kLane * 0x55), kLane * 0x55));
 }
 
 /// An 8 x 8 block, row by row.

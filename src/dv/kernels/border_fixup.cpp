@@ -1,0 +1,267 @@
+// A formatter expands the chroma of each macroblock without seeing its neighbours. This smooths the seams afterwards:
+// between the rows of macroblocks of a 4:2:0 picture, and between the columns of a 4:1:1 one.
+#include "dv/kernels/butterflies.h"
+#include "dv/kernels/host_pixels.h"
+#include "dv/kernels/kernels.h"
+#include "zef/pixel_layout.h"
+
+namespace quarn {
+namespace {
+
+using namespace kernels;
+
+constexpr int kMacroblockWidth411 = 32;
+
+// The two fix-ups differ only in these.
+
+struct VectorArithmetic {
+    static constexpr RgbWeights kLuma = YCoeffs;
+    /// (a + b) >> 1, without overflow.
+    static Words Mean(Words a, Words b) { return (a & b) + ((a ^ b) >> 1); }
+};
+
+struct ScalarArithmetic {
+    static constexpr RgbWeights kLuma{YCoeffs.r, YCoeffs.g, YCoeffs.b + 1};
+    /// (a + b + 1) / 2, towards zero.
+    static Words Mean(Words a, Words b) {
+        const Words floor = VectorArithmetic::Mean(a, b);
+        return floor + (((a ^ b) | (floor >> 15)) & Words(1));
+    }
+};
+
+/// All ones in one of every four components.
+template <class Component>
+Bytes ComponentMask(int place) {
+    std::array<Component, sizeof(Bytes) / sizeof(Component)> lanes{};
+    for (size_t i = place; i < lanes.size(); i += 4) lanes[i] = static_cast<Component>(~0);
+    return Bytes::Load(lanes.data());
+}
+
+/// Calls smooth(upper, lower) for the two lines of one field that meet at each border between rows of macroblocks.
+template <class Smooth>
+void ForEachRowBorder(const HostPicture& picture, Smooth smooth) {
+    const int fields = 2 >> picture.lineShift;
+    for (int top = 8 * fields; top < picture.lines.lines; top += 8 * fields) {
+        for (int n = top; n < top + fields; ++n) smooth(picture.lines.Line(n - fields), picture.lines.Line(n));
+    }
+}
+
+/// The last line of a macroblock has no Cr of its own, and the first has no Cb.
+template <class Component, class Mean>
+void SmoothPackedRows(const HostPicture& picture, Mean mean) {
+    const PairOrder order = PairOrderOf(picture.componentOrder);
+    const Bytes cb = ComponentMask<Component>(order.cb);
+    const Bytes cr = ComponentMask<Component>(order.cr);
+    ForEachRowBorder(picture, [&](uint8_t* upper, uint8_t* lower) {
+        for (size_t i = 0; i < 2 * sizeof(Component) * kPictureWidth; i += sizeof(Bytes)) {
+            const Bytes above = Bytes::Load(upper + i);
+            const Bytes below = Bytes::Load(lower + i);
+            const Bytes between = mean(above, below);
+            Select(cr, between, above).Store(upper + i);
+            Select(cb, between, below).Store(lower + i);
+        }
+    });
+}
+
+void SmoothPackedColumns(const HostPicture& picture) {
+    const PairOrder order = PairOrderOf(picture.componentOrder);
+    for (int n = 0; n < picture.lines.lines; ++n) {
+        for (int x = kMacroblockWidth411; x < kPictureWidth; x += kMacroblockWidth411) {
+            uint8_t* right = picture.lines.Line(n) + 2 * x;
+            uint8_t* left = right - 4;
+            for (const int place : {order.cb, order.cr}) left[place] = (left[place] + right[place] + 1) >> 1;
+        }
+    }
+}
+
+template <class Arithmetic>
+void SmoothPacked(const HostPicture& picture, DV_ColorSpace sampling) {
+    const bool eightBit = BytesPerComponent(picture.componentType) == 1;
+    if (sampling == DV_ColorSpace::k411) {
+        if (eightBit) SmoothPackedColumns(picture);
+    } else if (eightBit) {
+        SmoothPackedRows<uint8_t>(picture, [](Bytes a, Bytes b) { return Average(a, b); });
+    } else {
+        SmoothPackedRows<int16_t>(
+            picture, [](Bytes a, Bytes b) { return As<Bytes>(Arithmetic::Mean(As<Words>(a), As<Words>(b))); });
+    }
+}
+
+// RGB is smoothed as 8-bit levels. These load and store four pixels of them; what they store is opaque.
+
+struct Rgb8 {
+    static constexpr int kPixelBytes = 4;
+
+    static Bytes Load(const uint8_t* from) { return Bytes::Load(from); }
+    static void Store(Bytes levels, int /*alphaPlace*/, uint8_t* to) { levels.Store(to); }
+};
+
+struct Rgb2_14 {
+    static constexpr int kPixelBytes = 8;
+    static constexpr int kOne = 1 << 14;
+
+    /// (x * scale + offset) >> shift.
+    static Words Rescale(Words x, int16_t scale, int offset, int shift) {
+        const auto half = [&](Words lanes) {
+            return (MultiplyAdd(lanes, Words::Pairs(scale, 0)) + Longs(offset)) >> shift;
+        };
+        return Pack(half(InterleaveLow(x, x)), half(InterleaveHigh(x, x)));
+    }
+
+    static Bytes Load(const uint8_t* from) {
+        const auto levels = [](const uint8_t* words) { return Rescale(Words::Load(words), 219, 16 * (kOne + 2), 14); };
+        return Min(Max(Pack(levels(from), levels(from + sizeof(Words))), Bytes(1)), Bytes(254));
+    }
+
+    static void Store(Bytes levels, int alphaPlace, uint8_t* to) {
+        const Words alpha = Equal(Words(0, 1, 2, 3, 0, 1, 2, 3), Words(alphaPlace));
+        // The factor is too large for a lane, so the levels take part of it.
+        const auto words = [&](Words x) {
+            return Select(alpha, Words(kOne), Rescale(x << 4, kLevelTo2_14 >> 4, -kBlackTo2_14, kTo2_14Bits));
+        };
+        words(WidenLow(levels)).Store(to);
+        words(WidenHigh(levels)).Store(to + sizeof(Words));
+    }
+};
+
+struct Rgb {
+    Words r, g, b;
+};
+
+/// What chroma adds to red and blue and takes from green, with two fraction bits fewer than it has itself.
+[[gnu::always_inline]] inline Rgb ColourTerms(Words cb, Words cr) {
+    const Words toGreen = Words::Pairs(kCbToGreen, kCrToGreen);
+    const Words green =
+        Pack(MultiplyAdd(InterleaveLow(cb, cr), toGreen) >> 16, MultiplyAdd(InterleaveHigh(cb, cr), toGreen) >> 16);
+    return {MulHigh(cr, Words(kCrToRed)), green, MulHigh(cb, Words(kCbToBlue))};
+}
+
+/// Two runs of four host pixels, one in each half of the lanes.
+template <class Format, RgbOrder kOrder>
+class EightPixels {
+public:
+    [[gnu::always_inline]] EightPixels(uint8_t* first, uint8_t* second) : m_runs{first, second} {
+        for (int i = 0; i < 2; ++i) {
+            const Words pixels = As<Words>(Format::Load(m_runs[i]));
+            m_evenComponents[i] = pixels & Words(0xFF);
+            m_oddComponents[i] = ShiftRightUnsigned(pixels, 8);
+        }
+    }
+
+    /// Luma or chroma with the given number of fraction bits, an eighth of a level too high.
+    template <RgbWeights kWeights>
+    [[gnu::always_inline]] Words Weigh(int fractionBits) const {
+        constexpr Four<int16_t> kByPlace = InPlace<int16_t>(kWeights.r, kWeights.g, kWeights.b, 0);
+        const auto run = [&](int i) {
+            return (MultiplyAdd(m_evenComponents[i], Words::Pairs(kByPlace[0], kByPlace[2])) +
+                    MultiplyAdd(m_oddComponents[i], Words::Pairs(kByPlace[1], kByPlace[3])) +
+                    Longs(1 << (kFromRgbBits - 3))) >>
+                   (kFromRgbBits - fractionBits);
+        };
+        return Pack(run(0), run(1));
+    }
+
+    [[gnu::always_inline]] void Rebuild(Words luma, const Rgb& terms, int fractionBits) const {
+        const Words y = luma + Words(1 << (fractionBits - 1));
+        const Four<Words> c = InPlace((y + terms.r) >> fractionBits, (y - terms.g) >> fractionBits,
+                                      (y + terms.b) >> fractionBits, Words(255));
+        const Bytes even = Pack(c[0], c[2]);
+        const Bytes odd = Pack(c[1], c[3]);
+        const Words front = As<Words>(InterleaveLow(even, odd));
+        const Words back = As<Words>(InterleaveHigh(even, odd));
+        Format::Store(As<Bytes>(InterleaveLow(front, back)), kOrder.alpha, m_runs[0]);
+        Format::Store(As<Bytes>(InterleaveHigh(front, back)), kOrder.alpha, m_runs[1]);
+    }
+
+private:
+    template <class T>
+    static constexpr Four<T> InPlace(T r, T g, T b, T alpha) {
+        return kOrder.alpha == 0 ? Four<T>{alpha, r, g, b} : Four<T>{b, g, r, alpha};
+    }
+
+    uint8_t* m_runs[2];
+    Words m_evenComponents[2];
+    Words m_oddComponents[2];
+};
+
+constexpr int kChromaBits = 6;
+constexpr int kTermBits = kChromaBits - 2;
+
+template <class Arithmetic, class Format, RgbOrder kOrder>
+void SmoothRgbRows(const HostPicture& picture) {
+    constexpr int kRunBytes = 4 * Format::kPixelBytes;
+    ForEachRowBorder(picture, [](uint8_t* upper, uint8_t* lower) {
+        for (int i = 0; i < kPictureWidth * Format::kPixelBytes; i += 2 * kRunBytes) {
+            const EightPixels<Format, kOrder> above(upper + i, upper + i + kRunBytes);
+            const EightPixels<Format, kOrder> below(lower + i, lower + i + kRunBytes);
+            const Words cbAbove = above.template Weigh<CbCoeffs>(kChromaBits);
+            const Words crAbove = above.template Weigh<CrCoeffs>(kChromaBits);
+            const Words cbBelow = below.template Weigh<CbCoeffs>(kChromaBits);
+            const Words crBelow = below.template Weigh<CrCoeffs>(kChromaBits);
+            above.Rebuild(above.template Weigh<Arithmetic::kLuma>(kTermBits),
+                          ColourTerms(cbAbove, (crAbove + crBelow) >> 1), kTermBits);
+            below.Rebuild(below.template Weigh<Arithmetic::kLuma>(kTermBits),
+                          ColourTerms((cbAbove + cbBelow) >> 1, crBelow), kTermBits);
+        }
+    });
+}
+
+/// The last three pixels of a macroblock repeat one chroma sample. They get a ramp to the first pixel of the next.
+template <class Arithmetic, class Format, RgbOrder kOrder>
+void SmoothRgbColumns(const HostPicture& picture) {
+    const auto ramp = [](Words terms) {
+        return BroadcastInHalves<2>(terms) * Words(3, 2, 1, 0, 3, 2, 1, 0) +
+               BroadcastInHalves<3>(terms) * Words(1, 2, 3, 4, 1, 2, 3, 4);
+    };
+    constexpr int kRampBits = kTermBits + 2;
+    const PictureGeometry lines = picture.lines;
+    for (int n = 0; n < lines.lines; n += 2) {
+        for (int x = kMacroblockWidth411; x < kPictureWidth; x += kMacroblockWidth411) {
+            const int offset = (x - 3) * Format::kPixelBytes;
+            const EightPixels<Format, kOrder> pixels(lines.Line(n) + offset, lines.Line(n + 1) + offset);
+            const Rgb terms =
+                ColourTerms(pixels.template Weigh<CbCoeffs>(kChromaBits), pixels.template Weigh<CrCoeffs>(kChromaBits));
+            pixels.Rebuild(pixels.template Weigh<Arithmetic::kLuma>(kRampBits),
+                           {ramp(terms.r), ramp(terms.g), ramp(terms.b)}, kRampBits);
+        }
+    }
+}
+
+template <class Arithmetic, class Format>
+void SmoothRgb(const HostPicture& picture, DV_ColorSpace sampling) {
+    constexpr RgbOrder kArgb = RgbOrderOf(DF_ColorComponentOrder_t::kArgb);
+    constexpr RgbOrder kBgra = RgbOrderOf(DF_ColorComponentOrder_t::kBgra);
+    const bool argb = picture.componentOrder == DF_ColorComponentOrder_t::kArgb;
+    if (sampling == DV_ColorSpace::k411) {
+        (argb ? SmoothRgbColumns<Arithmetic, Format, kArgb> : SmoothRgbColumns<Arithmetic, Format, kBgra>)(picture);
+    } else {
+        (argb ? SmoothRgbRows<Arithmetic, Format, kArgb> : SmoothRgbRows<Arithmetic, Format, kBgra>)(picture);
+    }
+}
+
+template <class Arithmetic>
+void SmoothBorders(const DecodePreload& decode) {
+    using enum DF_ComponentType_t;
+    const HostPicture& picture = decode.picture;
+    const DF_ComponentType_t type = picture.componentType;
+    if (picture.columnShift != 0 || decode.sampling == DV_ColorSpace::k422) return;
+    if (type != kUChar && type != k10Bit2_8 && type != kUShort2_14) return;
+
+    if (IsPacked422(picture.componentOrder)) {
+        SmoothPacked<Arithmetic>(picture, decode.sampling);
+    } else if (IsAlphaRgb(picture.componentOrder)) {
+        (type == kUShort2_14 ? SmoothRgb<Arithmetic, Rgb2_14> : SmoothRgb<Arithmetic, Rgb8>)(picture, decode.sampling);
+    }
+}
+
+}  // namespace
+
+void FixupMacroblockBorders_IntelSSE_Intrinsics(const KernelPreload& preload) {
+    SmoothBorders<VectorArithmetic>(preload.decode);
+}
+
+void FixupMacroblockBorders_NonAsm(const KernelPreload& preload) {
+    if (!preload.decode.hasGap) SmoothBorders<ScalarArithmetic>(preload.decode);
+}
+
+}  // namespace quarn
