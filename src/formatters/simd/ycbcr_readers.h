@@ -11,26 +11,26 @@ namespace quarn::reading {
 class ByteSplitter {
 public:
     ByteSplitter(DF_ColorComponentOrder_t order, int shift)
-        : m_raiseLuma(PairPositionsOf(order).y0 == 0 ? 256 : 1),
-          m_raiseChroma(PairPositionsOf(order).cb == 0 ? 256 : 1),
-          m_scale(1 << shift),
-          m_cbWeights(Words::Pairs(1 << shift, 0)),
-          m_crWeights(Words::Pairs(0, 1 << shift)) {}
+        : m_lumaFirst(PairPositionsOf(order).y0 == 0), m_shift(shift) {}
 
     SimdSpan operator()(const uint8_t* pixels) const {
         const Words left = Words::Load(pixels);
         const Words right = Words::Load(pixels + sizeof(Words));
-        const Words leftChroma = ShiftRightUnsigned(left * m_raiseChroma, 8);
-        const Words rightChroma = ShiftRightUnsigned(right * m_raiseChroma, 8);
-        return {ShiftRightUnsigned(left * m_raiseLuma, 8) * m_scale,
-                ShiftRightUnsigned(right * m_raiseLuma, 8) * m_scale,
-                Pack(MultiplyAdd(leftChroma, m_cbWeights), MultiplyAdd(rightChroma, m_cbWeights)),
-                Pack(MultiplyAdd(leftChroma, m_crWeights), MultiplyAdd(rightChroma, m_crWeights))};
+        const SimdSpan span = m_lumaFirst ? Split(Even(left), Even(right), Pack(Odd(left), Odd(right)))
+                                          : Split(Odd(left), Odd(right), Pack(Even(left), Even(right)));
+        if (m_shift == 0) return span;
+        return {span.left << m_shift, span.right << m_shift, span.cb << m_shift, span.cr << m_shift};
     }
 
 private:
-    Words m_raiseLuma, m_raiseChroma;  ///< Factors that bring the wanted byte of a lane to its top.
-    Words m_scale, m_cbWeights, m_crWeights;
+    static Words Even(Words bytes) { return bytes & Words(0xFF); }
+    static Words Odd(Words bytes) { return ShiftRightUnsigned(bytes, 8); }
+    static SimdSpan Split(Words left, Words right, Bytes chroma) {
+        return {left, right, Even(As<Words>(chroma)), Odd(As<Words>(chroma))};
+    }
+
+    bool m_lumaFirst;
+    int m_shift;
 };
 
 class YCbCr8Reader {
