@@ -1,6 +1,8 @@
 #include "factory/factory.h"
 #include "factory/twins.h"
+#include "formatters/simd/rgb_output_formatters.h"
 #include "formatters/simd/yuv_output_formatters.h"
+#include "formatters/v210/v210_output_formatters.h"
 
 namespace quarn {
 namespace {
@@ -24,6 +26,17 @@ Output NewYCbCr(DF_ComponentType_t type, bool baseline) {
         case kUShort2_14: return New<COptDCTOutputFormatterYUV_USHORT_2_14>(baseline);
         case k10Bit2_8: return New<COptOutputFormatter_YUV_10Bit_2_8>(baseline);
         case kFloat: return New<COptDCTOutputFormatter_YUV_FLOAT>(baseline);
+        case kV210: return New<COptDCTOutputFormatterYUV_V210, CBaseDCTOutputFormatterYUV_V210>(baseline);
+        default: return nullptr;
+    }
+}
+
+Output NewRgb(DF_ComponentType_t type, bool baseline) {
+    switch (type) {
+        case kUChar: return New<COptDCTOutputFormatter_RGB_UCHAR>(baseline);
+        case kUShort10_6: return New<COptDCTOutputFormatter_RGB_USHORT_10_6>(baseline);
+        case kUShort2_14: return New<OptOutputFormatter_RGB_USHORT_2_14>(baseline);
+        case kShort: return New<COptDCTOutputFormatter_RGB_SHORT>(baseline);
         default: return nullptr;
     }
 }
@@ -35,7 +48,10 @@ Output Factory::NewCDCTOutputFormatter(DF_ComponentType_t type, DF_Resolution_t 
     const bool rgb = space == DF_ColorSpace_t::kRgb;
     const bool ycbcr = space == DF_ColorSpace_t::kYCbCr601 || space == DF_ColorSpace_t::kYCbCr709;
     if (m_compressedRgb) return nullptr;
-    if (tenBitIn == _zefBool::kFalse) return ycbcr ? NewYCbCr(type, m_baseline) : nullptr;
+    if (tenBitIn == _zefBool::kFalse) {
+        if (rgb) return NewRgb(type, m_baseline);
+        return ycbcr ? NewYCbCr(type, m_baseline) : nullptr;
+    }
     if (resolution != DF_Resolution_t::kFull && !rgb && type == kUChar) return NewYCbCr(type, m_baseline);
     return nullptr;
 }

@@ -103,6 +103,14 @@ Words LoadEight(const uint16_t* from) { return Words::Load(from) & Words(kTwelve
 void StoreEight(uint8_t* to, Words samples) { Pack(samples, samples).StoreLow(to); }
 void StoreEight(uint16_t* to, Words samples) { samples.Store(to); }
 
+/// Copies the whole pairs among the first pixels of a row.
+template <class Sample>
+void CopyRow(PlanarRowOf<const Sample> from, PlanarRowOf<Sample> to, int pixels) {
+    std::copy_n(from.y, pixels / 2 * 2, to.y);
+    std::copy_n(from.cb, pixels / 2, to.cb);
+    std::copy_n(from.cr, pixels / 2, to.cr);
+}
+
 template <int kBits, class Sample>
 void ConvertRow(const FormatterInfo_t& info, PlanarRowOf<const Sample> in, PlanarRowOf<Sample> out) {
     if (!in.y || !in.cb || !in.cr || !out.y || !out.cb || !out.cr) return;
@@ -123,9 +131,9 @@ void ConvertRow(const FormatterInfo_t& info, PlanarRowOf<const Sample> in, Plana
 
     std::array<Sample, 32> rest{};
     const PlanarRowOf<Sample> staged = {&rest[0], &rest[16], &rest[24]};
-    output::CopyRow(in.From(x), staged, width - x);
+    CopyRow(in.From(x), staged, width - x);
     convertRun(staged, staged);
-    output::CopyRow<Sample>(staged, out.From(x), width - x);
+    CopyRow<Sample>(staged, out.From(x), width - x);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // A row of 8-bit planes, and the scratch row in which a writer averages, converts or thins it before packing.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 
@@ -21,14 +20,6 @@ struct PlanarRowOf {
     operator PlanarRowOf<const Sample>() const requires(!std::is_const_v<Sample>) { return {y, cb, cr}; }
 };
 using PlanarRow = PlanarRowOf<const uint8_t>;
-
-/// Copies the whole pairs among the first pixels of a row.
-template <class Sample>
-void CopyRow(PlanarRowOf<const Sample> from, PlanarRowOf<Sample> to, int pixels) {
-    std::copy_n(from.y, pixels / 2 * 2, to.y);
-    std::copy_n(from.cb, pixels / 2, to.cb);
-    std::copy_n(from.cr, pixels / 2, to.cr);
-}
 
 class LineBuffers {
 public:

@@ -11,7 +11,7 @@ namespace {
 
 /// The two chroma codes of planes with half-height chroma. They do not differ in anything read here.
 bool IsPlanar420(DF_ChromaSubSampling_t chroma) {
-    return chroma == DF_ChromaSubSampling_t{0x100} || chroma == DF_ChromaSubSampling_t{0x200};
+    return chroma == DF_ChromaSubSampling_t::k420Planes || chroma == DF_ChromaSubSampling_t{0x200};
 }
 
 int CheckPlanes(const FormatterInfo_t& info, PlaneSupport support) {

@@ -8,6 +8,7 @@
 // The loops below feed any sink from a macroblock or from a row of planes.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -34,6 +35,18 @@ struct ByteRun {
     Bytes luma, cb, cr;
 
     static ByteRun Load(PlanarRow row) { return {Bytes::Load(row.y), Bytes::LoadLow(row.cb), Bytes::LoadLow(row.cr)}; }
+
+    /// Reads only the first pixels, at least one. The last chroma sample is repeated.
+    static ByteRun LoadPart(PlanarRow row, int pixels) {
+        const auto load = [](const uint8_t* from, int count) {
+            std::array<uint8_t, kRunPixels> lanes;
+            lanes.fill(from[count - 1]);
+            std::copy_n(from, count, lanes.begin());
+            return Bytes::Load(lanes.data());
+        };
+        return {load(row.y, pixels), load(row.cb, (pixels + 1) / 2), load(row.cr, (pixels + 1) / 2)};
+    }
+
     operator PixelRun() const {
         return {WidenLow(luma) << 6, WidenHigh(luma) << 6, WidenLow(cb) << 6, WidenLow(cr) << 6};
     }
@@ -79,12 +92,7 @@ template <class Sink>
         int x = from;
         for (; x + kRunPixels <= to; x += kRunPixels)
             sink.Put(tag, dst + x * Sink::kPixelBytes, ByteRun::Load(row.From(x)));
-        if (x == to) return;
-
-        std::array<uint8_t, 2 * kRunPixels> rest{};
-        const PlanarRowOf<uint8_t> staged = {&rest[0], &rest[kRunPixels], &rest[kRunPixels * 3 / 2]};
-        CopyRow(row.From(x), staged, to - x);
-        PutPart(sink, tag, dst + x * Sink::kPixelBytes, ByteRun::Load(staged), to - x);
+        if (x < to) PutPart(sink, tag, dst + x * Sink::kPixelBytes, ByteRun::LoadPart(row.From(x), to - x), to - x);
     });
 }
 

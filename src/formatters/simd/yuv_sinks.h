@@ -3,6 +3,8 @@
 
 #include "formatters/simd/levels_2_14.h"
 #include "formatters/simd/sink.h"
+#include "formatters/video_levels.h"
+#include "xplat/simd/floats.h"
 
 namespace quarn::output {
 
@@ -140,16 +142,16 @@ struct YuvFloat : Yuv10_6 {
     static constexpr auto kType = DF_ComponentType_t::kFloat;
     static constexpr LevelRange kRange = kAnyLevel;
 
-    static void Store(auto order, uint8_t* dst, Words lanes) {
-        const auto alternate = [order](int luma, int chroma) {
-            return As<Longs>(Stream(order, Longs(luma), Longs(chroma))[0]);
-        };
-        const Longs zero = alternate(16 * 256, 128 * 256);
-        const __m128 scale = _mm_div_ps(_mm_set1_ps(1), _mm_cvtepi32_ps(alternate(219 * 256, 224 * 256).raw));
-        for (const Words four : {InterleaveLow(lanes, Words::Zero()), InterleaveHigh(lanes, Words::Zero())}) {
-            Longs(_mm_castps_si128(_mm_mul_ps(_mm_cvtepi32_ps((As<Longs>(four) - zero).raw), scale))).Store(dst);
-            dst += 16;
-        }
+    template <DF_ColorComponentOrder_t kOrder>
+    static void Store(OrderTag<kOrder>, uint8_t* dst, Words lanes) {
+        constexpr bool kLumaFirst = kOrder == DF_ColorComponentOrder_t::kYCbYCr;
+        constexpr reading::LevelScale kEven = kLumaFirst ? reading::kLumaScale : reading::kChromaScale;
+        constexpr reading::LevelScale kOdd = kLumaFirst ? reading::kChromaScale : reading::kLumaScale;
+        const Floats offset = Floats::Pairs(-256 * kEven.zero, -256 * kOdd.zero);
+        const Floats gain = Floats::Pairs(1 / kEven.FloatGain(), 1 / kOdd.FloatGain());
+        const auto convert = [&](Words four) { return (Floats(As<Longs>(four)) + offset) * gain; };
+        convert(InterleaveLow(lanes, Words::Zero())).Store(dst);
+        convert(InterleaveHigh(lanes, Words::Zero())).Store(dst + 16);
     }
 };
 

@@ -83,6 +83,7 @@ inline Words MulHighUnsigned(Words a, Words b) { return Words(_mm_mulhi_epu16(a.
 /// a[2i] * b[2i] + a[2i + 1] * b[2i + 1].
 inline Longs MultiplyAdd(Words a, Words b) { return Longs(_mm_madd_epi16(a.raw, b.raw)); }
 inline Words AddSaturated(Words a, Words b) { return Words(_mm_adds_epi16(a.raw, b.raw)); }
+inline Words AddSaturatedUnsigned(Words a, Words b) { return Words(_mm_adds_epu16(a.raw, b.raw)); }
 inline Words SubSaturated(Words a, Words b) { return Words(_mm_subs_epi16(a.raw, b.raw)); }
 inline Words ShiftRightUnsigned(Words a, int bits) { return Words(_mm_srli_epi16(a.raw, bits)); }
 inline Longs ShiftRightUnsigned(Longs a, int bits) { return Longs(_mm_srli_epi32(a.raw, bits)); }
