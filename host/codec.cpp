@@ -1,5 +1,7 @@
 #include "host/codec.h"
 
+#include <stdexcept>
+
 #include "host/data_format.h"
 #include "zef/format_properties.h"
 
@@ -8,8 +10,10 @@ namespace quarn::host {
 std::vector<CompInfo_t> Codec::Formats() {
     std::vector<CompInfo_t> formats;
     IDataFormat* cursor = nullptr;
-    while (m_codec->IterateCDF(&cursor) == kCMSuccess) ReadProperties(*cursor, formats.emplace_back());
+    CMError_t result = kCMSuccess;
+    while ((result = m_codec->IterateCDF(&cursor)) == kCMSuccess) ReadProperties(*cursor, formats.emplace_back());
     if (cursor) cursor->Release();
+    if (result != kCMNoMoreFormats) throw std::runtime_error("the codec could not list its formats");
     return formats;
 }
 

@@ -14,7 +14,7 @@ class Codec {
 public:
     explicit Codec(ZEFPtr<ICodec> codec) : m_codec(std::move(codec)) {}
 
-    /// The compressed formats on offer, in the codec's order.
+    /// The compressed formats on offer, in the codec's order. Throws when the codec cannot list them.
     std::vector<CompInfo_t> Formats();
     std::optional<CompInfo_t> FindFormat(uint32_t vcID, DF_SignalStandard_t standard);
 

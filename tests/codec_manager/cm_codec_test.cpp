@@ -64,7 +64,8 @@ enum Job { kEncode, kDecode, kEncodeWithMetaData, kDecodeWithMetaData, kInsert, 
 class CMCodec : public HostedTest {
 protected:
     CMCodec() {
-        m_codec.InitializeInstance(Host());
+        EXPECT_EQ(CCMCodec::InitializeCodec(), 0);
+        EXPECT_EQ(m_codec.InitializeInstance(Host()), kZEFSuccess);
         m_metadata->SetParameter(key::kIsMetaData, _zefBool::kTrue);
     }
 
