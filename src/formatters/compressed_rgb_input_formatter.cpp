@@ -4,12 +4,6 @@
 #include "zef/pixel_layout.h"
 
 namespace quarn::reading {
-namespace {
-
-constexpr int kComponentBlocks = 4;
-constexpr int kRgbMacroblockSamples = 3 * kComponentBlocks * kSlotSamples;
-
-}  // namespace
 
 bool CompressedRgbInputFormatter::HasRgbOrder() const {
     using enum DF_ColorComponentOrder_t;
@@ -18,8 +12,8 @@ bool CompressedRgbInputFormatter::HasRgbOrder() const {
 
 CompressedRgbInputFormatter::RgbRows CompressedRgbInputFormatter::RowsOf(int16_t* samples, int line, int column) const {
     const auto row = [&](int component) {
-        const int entry = kFirstPlaneBlock + component * kComponentBlocks + line / kHalfRows * 2 + column;
-        return samples + BlockStart(entry) + line % kHalfRows * kRowSamples;
+        return samples + BlockStart(RgbBlockEntry(component, line / kHalfRows, column)) +
+               line % kHalfRows * kRowSamples;
     };
     return {row(0), row(1), row(2)};
 }

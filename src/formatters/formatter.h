@@ -25,6 +25,8 @@ enum FormatterResult : int {
 /// The sample buffer holds one macroblock as eight slots of 8 x 8 signed 16-bit samples.
 inline constexpr int kSlotSamples = 64;
 inline constexpr int kMacroblockSamples = 8 * kSlotSamples;
+/// A macroblock that holds R, G and B has four blocks of each.
+inline constexpr int kRgbMacroblockSamples = 12 * kSlotSamples;
 
 /// Selects the order of the blocks in the sample buffer. DV uses k25Mbps and k50Mbps.
 enum class MacroblockLayout : uint32_t {
@@ -50,6 +52,11 @@ enum BlockEntry {
     kFirstPlaneBlock,  ///< The twelve blocks of MacroblockLayout::kThreePlanes.
     kBlockEntries = kFirstPlaneBlock + 12,
 };
+
+/// The entry of a block of R, G or B (component 0, 1 or 2) in the upper or lower half, on the left or right (0 or 1).
+constexpr int RgbBlockEntry(int component, int half, int column) {
+    return kFirstPlaneBlock + 4 * component + 2 * half + column;
+}
 
 /// The bit at which a macroblock's first sample starts in its V210 word.
 enum class V210_BROKEN_LONG : uint32_t { kBit0 = 0, kBit10 = 10, kBit20 = 20 };

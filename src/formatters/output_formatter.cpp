@@ -25,7 +25,9 @@ int CDCTOutputFormatter::SamplesPerPixel() const {
     return m_pixels == HostPixels::kAlphaRgb || IsAlphaRgb(m_info.componentOrder) ? 4 : 3;
 }
 
-ptrdiff_t CDCTOutputFormatter::RowBytes() const { return Pitch(BytesPerComponent(m_type), 0); }
+ptrdiff_t CDCTOutputFormatter::RowBytes(int reductionShift) const {
+    return Pitch(BytesPerComponent(m_type), reductionShift);
+}
 
 ptrdiff_t CDCTOutputFormatter::Pitch(int bytesPerSample, int reductionShift) const {
     const auto given = static_cast<ptrdiff_t>(m_info.decodeRowBytes);

@@ -66,9 +66,10 @@ protected:
         return request ? *request : OutPutFormattingStruct{};
     }
 
+    DF_ComponentType_t ComponentType() const { return m_type; }
     int SamplesPerPixel() const;
-    /// The host's pitch in bytes, or else that of packed rows at full size.
-    ptrdiff_t RowBytes() const;
+    /// The host's pitch in bytes, or else that of packed rows.
+    ptrdiff_t RowBytes(int reductionShift = 0) const;
 
     /// The whole of a macroblock operation but its pixels: `write(samples, walk, x)` is called for each macroblock,
     /// x being the pixels between it and the first.

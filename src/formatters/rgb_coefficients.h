@@ -2,6 +2,8 @@
 // passes with a gain of 1, and the green terms are subtracted.
 #pragma once
 
+#include <array>
+
 #include "formatters/color_conversion.h"
 
 namespace quarn {
@@ -23,5 +25,26 @@ constexpr RgbCoefficients RgbCoefficientsFor(bool rec601) {
     return rec601 ? RgbCoefficients{RedCoeffs601, GreenCoeffs601, BlueCoeffs601}
                   : RgbCoefficients{RedCoeffs709, GreenCoeffs709, BlueCoeffs709};
 }
+
+/// A matrix of the portable mixed-planar writers, with 16 fraction bits. Luma passes with a gain of 1 here too.
+struct MixedPlanarMatrix {
+    int32_t crToRed, cbToGreen, crToGreen, cbToBlue;
+};
+
+inline constexpr MixedPlanarMatrix kWideChroma601 = {104597, 25675, 53279, 132201};
+
+/// By matrix index, which up to 7 is the matrix code of MPEG-2. The chroma gains are the published ones times 255/224,
+/// but for those of 1 and 8.
+inline constexpr std::array<MixedPlanarMatrix, 9> YUVToRGBCoefficientMatrix = {{
+    {117504, 13954, 34903, 138453},  // Rec.709
+    {100904, 12004, 29996, 118896},  // Rec.709 times 219/224
+    kWideChroma601,
+    kWideChroma601,
+    {104448, 24759, 53109, 132798},  // FCC
+    kWideChroma601,
+    kWideChroma601,
+    {117579, 16907, 35559, 136230},  // SMPTE 240M
+    {89832, 22048, 45756, 113536},   // Rec.601 times 219/224
+}};
 
 }  // namespace quarn
