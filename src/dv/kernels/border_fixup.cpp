@@ -1,8 +1,10 @@
 // A formatter expands the chroma of each macroblock without seeing its neighbours. This smooths the seams afterwards:
 // between the rows of macroblocks of a 4:2:0 picture, and between the columns of a 4:1:1 one.
 #include "dv/kernels/butterflies.h"
-#include "dv/kernels/host_pixels.h"
 #include "dv/kernels/kernels.h"
+#include "dv/kernels/rgb_pixels.h"
+#include "formatters/simd/levels_2_14.h"
+#include "formatters/simd/simd_reader.h"
 #include "zef/pixel_layout.h"
 
 namespace quarn {
@@ -49,7 +51,7 @@ void ForEachRowBorder(const HostPicture& picture, Smooth smooth) {
 /// The last line of a macroblock has no Cr of its own, and the first has no Cb.
 template <class Component, class Mean>
 void SmoothPackedRows(const HostPicture& picture, Mean mean) {
-    const PairOrder order = PairOrderOf(picture.componentOrder);
+    const PairPositions order = PairPositionsOf(picture.componentOrder);
     const Bytes cb = ComponentMask<Component>(order.cb);
     const Bytes cr = ComponentMask<Component>(order.cr);
     ForEachRowBorder(picture, [&](uint8_t* upper, uint8_t* lower) {
@@ -64,7 +66,7 @@ void SmoothPackedRows(const HostPicture& picture, Mean mean) {
 }
 
 void SmoothPackedColumns(const HostPicture& picture) {
-    const PairOrder order = PairOrderOf(picture.componentOrder);
+    const PairPositions order = PairPositionsOf(picture.componentOrder);
     for (int n = 0; n < picture.lines.lines; ++n) {
         for (int x = kMacroblockWidth411; x < kPictureWidth; x += kMacroblockWidth411) {
             uint8_t* right = picture.lines.Line(n) + 2 * x;
@@ -98,27 +100,17 @@ struct Rgb8 {
 
 struct Rgb2_14 {
     static constexpr int kPixelBytes = 8;
-    static constexpr int kOne = 1 << 14;
-
-    /// (x * scale + offset) >> shift.
-    static Words Rescale(Words x, int16_t scale, int offset, int shift) {
-        const auto half = [&](Words lanes) {
-            return (MultiplyAdd(lanes, Words::Pairs(scale, 0)) + Longs(offset)) >> shift;
-        };
-        return Pack(half(InterleaveLow(x, x)), half(InterleaveHigh(x, x)));
-    }
 
     static Bytes Load(const uint8_t* from) {
-        const auto levels = [](const uint8_t* words) { return Rescale(Words::Load(words), 219, 16 * (kOne + 2), 14); };
+        const auto levels = [](const uint8_t* words) {
+            return (reading::BiasedLevelsOfFixed(Words::Load(words), reading::kLumaScale) >> 8) + Words(128);
+        };
         return Min(Max(Pack(levels(from), levels(from + sizeof(Words))), Bytes(1)), Bytes(254));
     }
 
     static void Store(Bytes levels, int alphaPlace, uint8_t* to) {
         const Words alpha = Equal(Words(0, 1, 2, 3, 0, 1, 2, 3), Words(alphaPlace));
-        // The factor is too large for a lane, so the levels take part of it.
-        const auto words = [&](Words x) {
-            return Select(alpha, Words(kOne), Rescale(x << 4, kLevelTo2_14 >> 4, -kBlackTo2_14, kTo2_14Bits));
-        };
+        const auto words = [&](Words x) { return Select(alpha, Words(kOne2_14), output::LumaTo2_14(x << 8)); };
         words(WidenLow(levels)).Store(to);
         words(WidenHigh(levels)).Store(to + sizeof(Words));
     }
@@ -130,14 +122,14 @@ struct Rgb {
 
 /// What chroma adds to red and blue and takes from green, with two fraction bits fewer than it has itself.
 [[gnu::always_inline]] inline Rgb ColourTerms(Words cb, Words cr) {
-    const Words toGreen = Words::Pairs(kCbToGreen, kCrToGreen);
+    const Words toGreen = Words::Pairs(GreenCoeffs601.cb, GreenCoeffs601.cr);
     const Words green =
         Pack(MultiplyAdd(InterleaveLow(cb, cr), toGreen) >> 16, MultiplyAdd(InterleaveHigh(cb, cr), toGreen) >> 16);
-    return {MulHigh(cr, Words(kCrToRed)), green, MulHigh(cb, Words(kCbToBlue))};
+    return {MulHigh(cr, Words(RedCoeffs601)), green, MulHigh(cb, Words(BlueCoeffs601))};
 }
 
 /// Two runs of four host pixels, one in each half of the lanes.
-template <class Format, RgbOrder kOrder>
+template <class Format, DF_ColorComponentOrder_t kOrder>
 class EightPixels {
 public:
     [[gnu::always_inline]] EightPixels(uint8_t* first, uint8_t* second) : m_runs{first, second} {
@@ -169,14 +161,14 @@ public:
         const Bytes odd = Pack(c[1], c[3]);
         const Words front = As<Words>(InterleaveLow(even, odd));
         const Words back = As<Words>(InterleaveHigh(even, odd));
-        Format::Store(As<Bytes>(InterleaveLow(front, back)), kOrder.alpha, m_runs[0]);
-        Format::Store(As<Bytes>(InterleaveHigh(front, back)), kOrder.alpha, m_runs[1]);
+        Format::Store(As<Bytes>(InterleaveLow(front, back)), AlphaPositionOf(kOrder), m_runs[0]);
+        Format::Store(As<Bytes>(InterleaveHigh(front, back)), AlphaPositionOf(kOrder), m_runs[1]);
     }
 
 private:
     template <class T>
     static constexpr Four<T> InPlace(T r, T g, T b, T alpha) {
-        return kOrder.alpha == 0 ? Four<T>{alpha, r, g, b} : Four<T>{b, g, r, alpha};
+        return AlphaPositionOf(kOrder) == 0 ? Four<T>{alpha, r, g, b} : Four<T>{b, g, r, alpha};
     }
 
     uint8_t* m_runs[2];
@@ -187,7 +179,7 @@ private:
 constexpr int kChromaBits = 6;
 constexpr int kTermBits = kChromaBits - 2;
 
-template <class Arithmetic, class Format, RgbOrder kOrder>
+template <class Arithmetic, class Format, DF_ColorComponentOrder_t kOrder>
 void SmoothRgbRows(const HostPicture& picture) {
     constexpr int kRunBytes = 4 * Format::kPixelBytes;
     ForEachRowBorder(picture, [](uint8_t* upper, uint8_t* lower) {
@@ -207,7 +199,7 @@ void SmoothRgbRows(const HostPicture& picture) {
 }
 
 /// The last three pixels of a macroblock repeat one chroma sample. They get a ramp to the first pixel of the next.
-template <class Arithmetic, class Format, RgbOrder kOrder>
+template <class Arithmetic, class Format, DF_ColorComponentOrder_t kOrder>
 void SmoothRgbColumns(const HostPicture& picture) {
     const auto ramp = [](Words terms) {
         return BroadcastInHalves<2>(terms) * Words(3, 2, 1, 0, 3, 2, 1, 0) +
@@ -229,9 +221,8 @@ void SmoothRgbColumns(const HostPicture& picture) {
 
 template <class Arithmetic, class Format>
 void SmoothRgb(const HostPicture& picture, DV_ColorSpace sampling) {
-    constexpr RgbOrder kArgb = RgbOrderOf(DF_ColorComponentOrder_t::kArgb);
-    constexpr RgbOrder kBgra = RgbOrderOf(DF_ColorComponentOrder_t::kBgra);
-    const bool argb = picture.componentOrder == DF_ColorComponentOrder_t::kArgb;
+    using enum DF_ColorComponentOrder_t;
+    const bool argb = picture.componentOrder == kArgb;
     if (sampling == DV_ColorSpace::k411) {
         (argb ? SmoothRgbColumns<Arithmetic, Format, kArgb> : SmoothRgbColumns<Arithmetic, Format, kBgra>)(picture);
     } else {

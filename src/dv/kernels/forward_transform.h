@@ -30,7 +30,7 @@ struct BlockEnergy {
     int ac;
     int betweenFields;  ///< The part of it that lies in the difference between the means of the two fields.
 
-    bool FavoursFields() const { return ac != 0 && ac <= 20 * int64_t{betweenFields}; }
+    bool FavoursFields() const { return (ac != 0) & (ac <= 20 * int64_t{betweenFields}); }
 };
 
 /// The samples are levels with kSampleBits fraction bits.
@@ -118,6 +118,7 @@ template <class T, class FieldDct>
     return {a[0] + b[0], a[0] - b[0], a[1] + b[1], a[1] - b[1], a[2] + b[2], a[2] - b[2], a[3] + b[3], a[3] - b[3]};
 }
 
+/// The block may be in any order that has the DC first.
 inline int CountOverflows(const int16_t* coefficients) {
     const auto overflows = [](int value) { return value > kMaxPlainAmplitude || value < -kMaxPlainAmplitude; };
     return static_cast<int>(std::count_if(coefficients + 1, coefficients + kCoefficientsPerBlock, overflows));

@@ -22,50 +22,62 @@ constexpr Rounding8 DownRounding(Rounding choice) {
                              Scale<(splatW_C_3_8_N14 >> 2), kDown>(x[1] - x[2]));
 }
 
-/// Weights the rows of a block, writes them in scan order and returns the overflow count.
-template <DctMode kMode>
-[[gnu::always_inline]] inline int WeightAndScan(WordBlock rows, int16_t* coefficients) {
+template <int kSampleBits>
+[[gnu::always_inline]] inline WordBlock FirstPass(WordBlock lines) {
+    for (Words& line : lines) line = line << (kGuardBits - kSampleBits);
+    return Transpose(ForwardAcross<kAcross>(Transpose(lines)));
+}
+
+/// Weights the rows of a block and stores them by place. Returns whether any coefficient, DC or AC, is a big one.
+[[gnu::always_inline]] inline bool StoreWeighted(WordBlock rows, const BlockTable& weights, BlockTable& places) {
     constexpr int kShift = kWeightBits - 16;
     for (int v = 0; v < 8; ++v) {
-        rows[v] = (MulHigh(rows[v], Words::Load(&FDCT_Weights[kMode][8 * v])) + Words(1 << kShift >> 1)) >> kShift;
+        rows[v] = (MulHigh(rows[v], Words::Load(&weights[8 * v])) + Words(1 << kShift >> 1)) >> kShift;
     }
+    StoreBlock(rows, places.data());
+
     Words highest = rows[0];
     Words lowest = rows[0];
     for (int v = 1; v < 8; ++v) {
         highest = Max(highest, rows[v]);
         lowest = Min(lowest, rows[v]);
     }
-    const bool mayOverflow = AnySet(Max(highest, -lowest) > Words(kMaxPlainAmplitude));
-
-    alignas(16) BlockTable places;
-    StoreBlock(rows, places.data());
-    Reorder<kScanPlace[kMode]>(places.data(), coefficients);
-    return mayOverflow ? CountOverflows(coefficients) : 0;
+    return AnySet(Max(highest, -lowest) > Words(kMaxPlainAmplitude));
 }
 
-template <int kSampleBits, Rounding kChoice>
-[[gnu::always_inline]] inline int TransformBlock(const int16_t* samples, int mode, int16_t* coefficients) {
-    WordBlock lines = LoadBlock(samples);
-    for (Words& line : lines) line = line << (kGuardBits - kSampleBits);
-    lines = Transpose(ForwardAcross<kAcross>(Transpose(lines)));
-    return mode == kDct88 ? WeightAndScan<kDct88>(ForwardDown88<DownRounding(kChoice)>(lines), coefficients)
-                          : WeightAndScan<kDct248>(ForwardDown248(lines, FieldDct), coefficients);
+/// Finishes a block in place and returns its overflow count.
+template <Rounding kChoice>
+[[gnu::always_inline]] inline int SecondPass(BlockTable& block, int mode) {
+    const WordBlock lines = LoadBlock(block.data());
+    const bool big = mode == kDct88
+                         ? StoreWeighted(ForwardDown88<DownRounding(kChoice)>(lines), FDCT_Weights[kDct88], block)
+                         : StoreWeighted(ForwardDown248(lines, FieldDct), FDCT_Weights[kDct248], block);
+    return big ? CountOverflows(block.data()) : 0;
 }
 
-/// Transforms the sample buffer, whose levels have kSampleBits fraction bits, into the blocks from `first` on.
+/// Transforms the sample buffer, whose levels have kSampleBits fraction bits, into the blocks from `first` on. All the
+/// blocks go through each stage in turn, so that the processor can overlap their chains of dependent products, and
+/// knows each mode long before it branches on it.
 template <int kSampleBits, Rounding kChoice = kDownTo2InLowLanes>
 void TransformMacroblock(KernelPreload& preload, TransformedSegment& segment, int first) {
     const EncodePreload& encode = preload.encode;
-    // The modes are hard to predict. Deciding them all first lets a wrong guess be found out at once.
-    for (int b = 0; b < encode.blocks; ++b) {
+    const int count = encode.blocks;
+    int* modes = &segment.modes[first];
+    alignas(16) std::array<BlockTable, kMaxBlocksPerMacroblock> blocks;
+
+    for (int b = 0; b < count; ++b) {
         const BlockEnergy energy = MeasureEnergy<kSampleBits>(preload.Slot(b));
         segment.energies[first + b] = energy.ac;
-        segment.modes[first + b] = encode.defaultMode | int{energy.FavoursFields() && !encode.directSamples};
+        modes[b] = encode.defaultMode | int{energy.FavoursFields() && !encode.directSamples};
     }
-    for (int b = 0; b < encode.blocks; ++b) {
-        const int i = first + b;
-        segment.counts[i].overflows =
-            TransformBlock<kSampleBits, kChoice>(preload.Slot(b), segment.modes[i], segment.Block(i));
+    for (int b = 0; b < count; ++b) StoreBlock(FirstPass<kSampleBits>(LoadBlock(preload.Slot(b))), blocks[b].data());
+    for (int b = 0; b < count; ++b) segment.counts[first + b].overflows = SecondPass<kChoice>(blocks[b], modes[b]);
+    for (int b = 0; b < count; ++b) {
+        if (modes[b] == kDct88) {
+            Reorder<kScanPlace[kDct88]>(blocks[b].data(), segment.Block(first + b));
+        } else {
+            Reorder<kScanPlace[kDct248]>(blocks[b].data(), segment.Block(first + b));
+        }
     }
 }
 

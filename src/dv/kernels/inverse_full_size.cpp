@@ -9,21 +9,28 @@ namespace {
 using namespace kernels;
 
 template <DctMode kMode>
-[[gnu::always_inline]] inline WordBlock InverseBlock(const int16_t* columns, Words levelShift) {
-    const WordBlock across = InverseAcross<kFullSizeRounding, kMode>(WeightedColumns(columns, IDCT_Weights[kMode]));
-    return InverseDown<kFullSizeRounding, kMode>(Transpose(across), levelShift);
+[[gnu::always_inline]] inline WordBlock FirstPass(const int16_t* columns) {
+    return Transpose(InverseAcross<kFullSizeRounding, kMode>(WeightedColumns(columns, IDCT_Weights[kMode])));
 }
 
-/// Hands the unclamped lines of each block to store(b, lines).
+/// Hands the unclamped lines of each block to store(b, lines). A pass is one long chain of dependent products, so the
+/// blocks go through it in turn: that way the processor works on several at once.
 template <class Store>
 [[gnu::always_inline]] inline void ForEachBlock(CodedMacroblock macroblock, int blocks, int levelShift, Store store) {
-    alignas(16) BlockTable scratch;
+    alignas(16) std::array<BlockTable, kMaxBlocksPerMacroblock> rows;
     for (int b = 0; b < blocks; ++b) {
-        const int16_t* columns = ColumnsOf(macroblock, b, scratch);
+        const int16_t* columns = ColumnsOf(macroblock, b, rows[b]);
         if (macroblock.Mode(b) == kDct88) {
-            store(b, InverseBlock<kDct88>(columns, Words(levelShift)));
+            StoreBlock(FirstPass<kDct88>(columns), rows[b].data());
         } else {
-            store(b, InverseBlock<kDct248>(columns, Words(levelShift)));
+            StoreBlock(FirstPass<kDct248>(columns), rows[b].data());
+        }
+    }
+    for (int b = 0; b < blocks; ++b) {
+        if (macroblock.Mode(b) == kDct88) {
+            store(b, InverseDown<kFullSizeRounding, kDct88>(LoadBlock(rows[b].data()), Words(levelShift)));
+        } else {
+            store(b, InverseDown<kFullSizeRounding, kDct248>(LoadBlock(rows[b].data()), Words(levelShift)));
         }
     }
 }

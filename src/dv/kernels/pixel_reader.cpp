@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "dv/kernels/forward_transform.h"
-#include "dv/kernels/host_pixels.h"
+#include "dv/kernels/rgb_pixels.h"
 #include "zef/pixel_layout.h"
 
 namespace quarn::kernels {
@@ -13,12 +13,12 @@ struct Pixel {
     int y, cb, cr;
 };
 
-Pixel PackedPixel(const uint8_t* line, int x, PairOrder order) {
+Pixel PackedPixel(const uint8_t* line, int x, PairPositions order) {
     const uint8_t* pair = line + x / 2 * 4;
-    return {line[2 * x + order.y] << kGuardBits, pair[order.cb] << kGuardBits, pair[order.cr] << kGuardBits};
+    return {line[2 * x + order.y0] << kGuardBits, pair[order.cb] << kGuardBits, pair[order.cr] << kGuardBits};
 }
 
-Pixel RgbPixel(const uint8_t* line, int x, RgbOrder order) {
+Pixel RgbPixel(const uint8_t* line, int x, RgbPositions order) {
     constexpr int kShift = kFromRgbBits - kGuardBits;
     constexpr int kNeutral = 128 << kGuardBits;
     const uint8_t* pixel = line + 4 * x;
@@ -65,8 +65,8 @@ void ReadPixels(KernelPreload& preload, const MacroblockAddress& address) {
     for (int y = 0; y < pixels.lines; ++y) {
         const uint8_t* line = pixels.Line(y);
         for (int x = 0; x < pixels.width; ++x) {
-            const Pixel pixel =
-                IsPacked422(order) ? PackedPixel(line, x, PairOrderOf(order)) : RgbPixel(line, x, RgbOrderOf(order));
+            const Pixel pixel = IsPacked422(order) ? PackedPixel(line, x, PairPositionsOf(order))
+                                                   : RgbPixel(line, x, RgbPositionsOf(order));
             PlacePixel(preload, pixel, x, y);
         }
     }

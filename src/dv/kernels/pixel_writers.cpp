@@ -3,7 +3,8 @@
 
 #include "dv/kernels/clip_tables.h"
 #include "dv/kernels/half_size_macroblock.h"
-#include "dv/kernels/host_pixels.h"
+#include "dv/kernels/rgb_pixels.h"
+#include "formatters/fixed_2_14.h"
 
 namespace quarn {
 namespace {
@@ -38,10 +39,10 @@ HalfSizeLine LineOf(const HalfSizeMacroblock& blocks, const DecodePreload& decod
 }
 
 void WritePackedLine(const HalfSizeLine& line, int width, DF_ColorComponentOrder_t componentOrder, uint8_t* to) {
-    const PairOrder order = PairOrderOf(componentOrder);
+    const PairPositions order = PairPositionsOf(componentOrder);
     for (int x = 0; x < width; x += 2, to += 4) {
-        to[order.y] = line.y[x];
-        to[order.y + 2] = line.y[x + 1];
+        to[order.y0] = line.y[x];
+        to[order.y1] = line.y[x + 1];
         to[order.cb] = line.cb[x / 2];
         to[order.cr] = line.cr[x / 2];
     }
@@ -49,7 +50,7 @@ void WritePackedLine(const HalfSizeLine& line, int width, DF_ColorComponentOrder
 
 /// Clamps the levels. Alpha is zero.
 Four<uint8_t> RgbPixel(int r, int g, int b, DF_ColorComponentOrder_t componentOrder) {
-    const RgbOrder order = RgbOrderOf(componentOrder);
+    const RgbPositions order = RgbPositionsOf(componentOrder);
     Four<uint8_t> pixel{};
     pixel[order.r] = Clip(gClipToUChar, r);
     pixel[order.g] = Clip(gClipToUChar, g);
@@ -67,9 +68,9 @@ void WriteRgbLine(const HalfSizeLine& line, int width, DF_ColorComponentOrder_t 
             return (at(x / 2) + at(std::min(x + 1, width - 1) / 2)) >> 1;
         };
         const int y = line.y[x];
-        std::ranges::copy(
-            RgbPixel(y + term(0, kCrToRed), y - term(kCbToGreen, kCrToGreen), y + term(kCbToBlue, 0), order),
-            to + 4 * x);
+        std::ranges::copy(RgbPixel(y + term(0, RedCoeffs601), y - term(GreenCoeffs601.cb, GreenCoeffs601.cr),
+                                   y + term(BlueCoeffs601, 0), order),
+                          to + 4 * x);
     }
 }
 
@@ -95,14 +96,14 @@ Four<uint8_t> RgbOfGroups(const int16_t* line, int x, int width, DF_ColorCompone
     const int cb = chroma(1);
     const int cr = chroma(3);
     const int y = (line[2 * x] << kToRgbBits) + (1 << kShift) / 2;
-    return RgbPixel((y + cr * kCrToRed) >> kShift, (y - cb * kCbToGreen - cr * kCrToGreen) >> kShift,
-                    (y + cb * kCbToBlue) >> kShift, order);
+    return RgbPixel((y + cr * RedCoeffs601) >> kShift, (y - cb * GreenCoeffs601.cb - cr * GreenCoeffs601.cr) >> kShift,
+                    (y + cb * BlueCoeffs601) >> kShift, order);
 }
 
 void Store2_14(Four<uint8_t> levels, DF_ColorComponentOrder_t order, uint8_t* to) {
     Four<int16_t> pixel;
-    for (int i = 0; i < 4; ++i) pixel[i] = (levels[i] * kLevelTo2_14 - kBlackTo2_14) >> kTo2_14Bits;
-    pixel[RgbOrderOf(order).alpha] = 0;
+    for (int i = 0; i < 4; ++i) pixel[i] = ((levels[i] << 8) * Y_S214_Mul_Const - Y_S214_Add_Const) >> 12;
+    pixel[AlphaPositionOf(order)] = 0;
     std::memcpy(to, pixel.data(), sizeof pixel);
 }
 
