@@ -65,6 +65,13 @@ inline Block CodedExactly(const Block& levels, DctMode mode) {
     return coded;
 }
 
+inline std::vector<Block> RandomMacroblock(uint32_t modeBits, uint32_t seed) {
+    std::vector<Block> blocks;
+    for (int b = 0; b < 6; ++b)
+        blocks.push_back(CodedExactly(RandomBlock(0, 255, 6 * seed + b), DctMode(modeBits >> b & 1)));
+    return blocks;
+}
+
 /// Bright where bright(x, y).
 template <class Pattern>
 Block TwoLevelBlock(int low, int high, Pattern bright) {

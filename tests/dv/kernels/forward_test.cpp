@@ -7,23 +7,12 @@ namespace {
 
 using testing::Each;
 
-Block EncodeInMode(KernelBench& bench, ForwardKernel* kernel, const Block& levels, DctMode mode) {
-    bench.preload.encode.defaultMode = mode;
-    if (kernel == FDCT_NonAsm) {
-        bench.preload.encode.forcedMode = true;
-    } else {
-        bench.preload.encode.directSamples = true;
-        std::memcpy(bench.buffer.data(), levels.data(), sizeof levels);
-    }
-    return bench.Encode(kernel, levels);
-}
-
 TEST(ForwardKernels, AreWithinOneOfTheStandardInBothModes) {
     KernelBench bench(k525_422);
     for (ForwardKernel* kernel : {FDCT_IntelSSE2, FDCT_NonAsm}) {
         for (const Block& levels : HardBlocks()) {
             for (const DctMode mode : {kDct88, kDct248}) {
-                const Block coefficients = EncodeInMode(bench, kernel, levels, mode);
+                const Block coefficients = bench.EncodeInMode(kernel, levels, mode);
                 const ExactBlock exact = ExactForward(levels, mode);
                 ASSERT_EQ(bench.segment.modes[0], mode);
                 for (int s = 0; s < 64; ++s) {

@@ -17,13 +17,6 @@ int FoldedIndex(int sample) {
     return 32 * (sample % 8 / 4) + 4 * (y < 4 ? 2 * y : 2 * (7 - y) + 1) + sample % 4;
 }
 
-std::vector<Block> RandomMacroblock(uint32_t modeBits, uint32_t seed) {
-    std::vector<Block> blocks;
-    for (int b = 0; b < 6; ++b)
-        blocks.push_back(CodedExactly(RandomBlock(0, 255, 6 * seed + b), DctMode(modeBits >> b & 1)));
-    return blocks;
-}
-
 TEST(InverseKernels, MatchTheStandardOnTheHardestBlocks) {
     KernelBench bench;
     for (const Block& levels : HardBlocks()) {

@@ -23,6 +23,31 @@ struct PixelFormat {
     }
 };
 
+/// What the frame codec tells its formatters.
+inline FormatterInfo_t FormatterInfoFor(DVFormat format, PixelFormat pixels, int rowBytes, int gap) {
+    using enum DF_ChromaSubSampling_t;
+    const bool is50 = format.rate == DV_Bitrate::k50Mbps;
+    FormatterInfo_t info;
+    info.chroma = is50 ? k422 : format.sampling == DV_ColorSpace::k420 ? k420 : k411;
+    info.layout = is50 ? MacroblockLayout::k50Mbps : MacroblockLayout::k25Mbps;
+    info.fieldOrder = pixels.fields;
+    info.componentOrder = pixels.order;
+    info.resolution = pixels.resolution;
+    info.lumaMin = info.chromaMin = 1;
+    info.lumaMax = info.chromaMax = 254;
+    info.bitsPerSample = 8;
+    info.encodeRowBytes = info.decodeRowBytes = rowBytes;
+    info.interFieldGap = gap;
+    info.frameWidth = kPictureWidth;
+    info.frameHeight = format.Height();
+    info.rec601Matrix = true;
+    return info;
+}
+
+/// One macroblock of each shape, away from the corner.
+inline constexpr std::pair<DVFormat, macroBlockOffsets> kMacroblockShapes[] = {
+    {k525_411, {64, 8, 0}}, {k525_411, {704, 16, 1}}, {k625_420, {48, 32, 0}}, {k525_422, {16, 24, 0}}};
+
 inline Block RandomBlock(int low, int high, uint32_t seed) {
     Block block;
     std::ranges::copy(RandomValues<int16_t>(64, low, high, seed), block.begin());
@@ -64,11 +89,26 @@ public:
         FDCT_Preload(preload, host, pixels, format);
     }
 
+    /// Noise in the rows of the picture, guard bytes around them.
+    void FillWithNoise(int rowBytes) {
+        const PictureGeometry& lines = preload.decode.picture.lines;
+        for (int n = 0; n < lines.lines; ++n) {
+            std::ranges::copy(RandomValues<uint8_t>(rowBytes, 0, 255, n), lines.Line(n));
+        }
+    }
+
     /// The coefficients of block 0, when every block has the given levels.
     Block Encode(ForwardKernel* kernel, const Block& levels) {
         reader.block = levels;
         result = kernel({kOrigins.data(), &reader}, preload, segment);
         return Coefficients(0);
+    }
+
+    Block EncodeInMode(ForwardKernel* kernel, const Block& levels, DctMode mode) {
+        preload.encode.defaultMode = mode;
+        preload.encode.forcedMode = preload.encode.directSamples = true;
+        std::memcpy(buffer.data(), levels.data(), sizeof levels);
+        return Encode(kernel, levels);
     }
 
     Block Coefficients(int index) const { return BlockAt(segment.Block(index)); }
