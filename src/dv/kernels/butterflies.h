@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "dv/format/scans.h"
+#include "transforms/factor.h"
 #include "xplat/simd/words.h"
 
 namespace quarn::kernels {
@@ -23,14 +24,16 @@ struct Multiplier {
     constexpr Multiplier operator>>(int bits) const { return {value, fractionBits + bits}; }
 };
 
+constexpr Multiplier MultiplierOf(transforms::Factor factor) { return {factor.value, factor.shift}; }
+
 // C_a_b_Nq is 1 / (2 cos(a pi / b)) with q fraction bits.
-inline constexpr Multiplier splatW_C_1_4_N15{23170, 15};
-inline constexpr Multiplier splatW_C_1_8_N15{17734, 15};
-inline constexpr Multiplier splatW_C_3_8_N14{21407, 14};
-inline constexpr Multiplier splatW_C_1_16_N14{8352, 14};
-inline constexpr Multiplier splatW_C_3_16_N14{9852, 14};
-inline constexpr Multiplier splatW_C_5_16_N14{14745, 14};
-inline constexpr Multiplier splatW_C_7_16_N13{20995, 13};
+inline constexpr Multiplier splatW_C_1_4_N15 = MultiplierOf(transforms::kLee1Over4);
+inline constexpr Multiplier splatW_C_1_8_N15 = MultiplierOf(transforms::kLee1Over8);
+inline constexpr Multiplier splatW_C_3_8_N14 = MultiplierOf(transforms::kLee3Over8);
+inline constexpr Multiplier splatW_C_1_16_N14 = MultiplierOf(transforms::kCoarseLee1Over16);
+inline constexpr Multiplier splatW_C_3_16_N14 = MultiplierOf(transforms::kCoarseLee3Over16);
+inline constexpr Multiplier splatW_C_5_16_N14 = MultiplierOf(transforms::kCoarseLee5Over16);
+inline constexpr Multiplier splatW_C_7_16_N13 = MultiplierOf(transforms::kLee7Over16);
 
 enum Rounding {
     kDown,
