@@ -127,7 +127,6 @@ inline void StoreWordPixels(uint8_t* dst, const std::array<Words, 4>& components
 template <class Encoding>
 class RgbSink {
 public:
-    static constexpr auto kType = Encoding::kType;
     static constexpr int kPixelBytes = 4 * sizeof(typename Encoding::Component);
     static constexpr auto kOrders = kAlphaRgbOrders;
 

@@ -1,6 +1,5 @@
 // What the SSE2 writers are made of. A sink says how a run of 16 pixels becomes host bytes:
 //
-//     static constexpr DF_ComponentType_t kType;
 //     static constexpr int kPixelBytes;
 //     static constexpr std::array kOrders;  // the component orders that it serves
 //     void Put(OrderTag<order>, uint8_t* dst, const PixelRun&) const;

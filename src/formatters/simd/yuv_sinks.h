@@ -26,7 +26,6 @@ std::array<Words, 4> Stream(auto order, const PixelRun& run) {
 
 /// Bytes, rounded and limited to 1..254.
 struct Yuv8Sink {
-    static constexpr auto kType = DF_ComponentType_t::kUChar;
     static constexpr int kPixelBytes = 2;
     static constexpr auto kOrders = kYuvOrders;
 
@@ -93,7 +92,6 @@ inline constexpr LevelRange kLegalWholeLevels = {0x0100, 0xFE00};
 template <class Encoding>
 class WideYuvSink {
 public:
-    static constexpr auto kType = Encoding::kType;
     static constexpr int kPixelBytes = 2 * sizeof(typename Encoding::Component);
     static constexpr auto kOrders = kYuvOrders;
 

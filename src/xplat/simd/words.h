@@ -124,10 +124,6 @@ inline Words InterleaveHigh(Words a, Words b) { return Words(_mm_unpackhi_epi16(
 inline Longs InterleaveLow(Longs a, Longs b) { return Longs(_mm_unpacklo_epi32(a.raw, b.raw)); }
 inline Longs InterleaveHigh(Longs a, Longs b) { return Longs(_mm_unpackhi_epi32(a.raw, b.raw)); }
 
-/// Lanes 1 to 7 of a, then lane 0 of `after`.
-inline Words NextLanes(Words a, Words after) {
-    return Words(_mm_srli_si128(a.raw, 2)) | Words(_mm_slli_si128(after.raw, 14));
-}
 /// Lanes 1 to 7, then lane 7 again.
 inline Words NextLanes(Words a) { return Words(_mm_srli_si128(a.raw, 2)) | (a & Words(0, 0, 0, 0, 0, 0, 0, -1)); }
 /// The same within each half: lanes 1, 2, 3, 3, 5, 6, 7, 7.
