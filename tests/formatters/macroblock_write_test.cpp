@@ -149,7 +149,7 @@ void CheckPicture(const Format& format, Chroma chroma, FieldOrder fieldOrder, bo
 }
 
 TEST(MacroblockWrite, EveryFormatMatchesTheModel) {
-    using enum FieldOrder;
+    using enum DF_BufferFieldOrder_t;
     for (const Format& format : AllFormats()) {
         for (const Chroma chroma : {Chroma::k411, Chroma::k420, Chroma::k422}) {
             for (const FieldOrder order :
