@@ -1,5 +1,6 @@
 #include "formatters/reference/portable_compressed_rgb_input_formatters.h"
 
+#include "formatters/reference/coded_rgb_chroma.h"
 #include "formatters/reference/portable_rgb_reader.h"
 #include "zef/pixel_layout.h"
 
@@ -9,13 +10,10 @@ PortableCompressedRgbInput::PortableCompressedRgbInput(DF_ComponentType_t type)
     : CompressedRgbInputFormatter(PortableRules(type, true)) {}
 
 int PortableCompressedRgbInput::CheckChromaCode() const {
-    constexpr DF_ChromaSubSampling_t kThreeComponents{2};
-    constexpr DF_ChromaSubSampling_t kFourComponents = DF_ChromaSubSampling_t::k444;
-    if (m_info.chroma != kThreeComponents && m_info.chroma != kFourComponents) {
+    if (m_info.chroma != portable::kThreeComponents && m_info.chroma != portable::kFourComponents) {
         return m_rules.type == DF_ComponentType_t::kUShort2_14 ? kFormatterNotSupported : kFormatterBadRgbLayout;
     }
-    const bool fitsOrder = IsAlphaRgb(m_info.componentOrder) == (m_info.chroma == kFourComponents);
-    return fitsOrder ? kFormatterOk : kFormatterNotSupported;
+    return portable::ChromaCodeFitsOrder(m_info) ? kFormatterOk : kFormatterNotSupported;
 }
 
 void PortableCompressedRgbInput::ReadEightPixels(const uint8_t* pixels, const RgbRows& to) const {
