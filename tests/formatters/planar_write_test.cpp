@@ -221,6 +221,17 @@ TEST(PlanarWrite, ReducedRowsPickTheirPixels) {
     }
 }
 
+TEST(PlanarWrite, ReducedRowsArePackedWithoutAPitch) {
+    FormatterInfo_t info = InfoFor({Type::kUChar, Order::kCbYCrY}, Chroma::k420Planes, 32, 8);
+    info.resolution = DF_Resolution_t::kHalf;
+    Plane grey(128, 128);
+    GuardedBuffer rows(2 * 32);
+    NewWriter(Type::kUChar, info)
+        ->ExtractInterleavedDataFromPlanarData(grey.data(), grey.data(), grey.data(), rows.data(), 0, 2, nullptr);
+    EXPECT_EQ(std::ranges::count(rows.Span(), 128), 2 * 32);
+    EXPECT_TRUE(rows.GuardsIntact());
+}
+
 /// The components of the first and of the last pixels of a flat row, written without a request or a pitch.
 template <class Component>
 std::vector<Component> Flat(const Format& format, int y, int cb, int cr) {

@@ -27,8 +27,8 @@ protected:
     }
 
     /// Calls `write(row, dst)` for each row of the plan, with 4:2:2 chroma.
-    void ForEachRow(const PlanarCall& call, const output::RowPlan& plan, auto write) {
-        const ptrdiff_t step = RowBytes() * call.request.rowStep;
+    void ForEachRow(const PlanarCall& call, const output::RowPlan& plan, auto write, int reductionShift = 0) {
+        const ptrdiff_t step = RowBytes(reductionShift) * call.request.rowStep;
         for (int i = 0; i < plan.Rows(); ++i) write(FetchRow(call.planes, plan, i), call.dst + i * step);
     }
 

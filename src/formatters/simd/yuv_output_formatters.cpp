@@ -113,10 +113,10 @@ void COptDCTOutputFormatter_YUV_UCHAR::Write420(const PlanarCall& call) {
                    [&](PlanarRow row, uint8_t* dst) { write(Converted(row), dst); });
     } else if (shift != 0) {
         const bool thinFirst = m_info.resolution == DF_Resolution_t::kQuarter && call.request.chromaOnOddRows;
-        ForEachRow(call, RowPlan::ForReduced420(call.request, call.rowCount, m_info.resolution),
-                   [&](PlanarRow row, uint8_t* dst) {
-                       write(thinFirst ? Converted(Thinned(row)) : Thinned(Converted(row)), dst);
-                   });
+        const auto writeThinned = [&](PlanarRow row, uint8_t* dst) {
+            write(thinFirst ? Converted(Thinned(row)) : Thinned(Converted(row)), dst);
+        };
+        ForEachRow(call, RowPlan::ForReduced420(call.request, call.rowCount, m_info.resolution), writeThinned, shift);
     }
 }
 
