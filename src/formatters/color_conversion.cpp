@@ -4,78 +4,18 @@
 
 #include "formatters/line_buffers.h"
 #include "formatters/output_walk.h"
-#include "xplat/simd/words.h"
+#include "formatters/vector_converter.h"
 
 namespace quarn {
 namespace {
 
+using namespace conversion;
 using output::PlanarRowOf;
 
-constexpr int kLumaShift = 17;
-constexpr int kChromaShift = 18;
 constexpr int kTwelveBits = 0xFFF;
 
-struct Direction {
-    int sign = 0;
-    ChromaWeights y, cb, cr;
-};
-
-constexpr Direction DirectionTo(DF_ColorSpace_t space) {
-    if (space == DF_ColorSpace_t::kYCbCr709)
-        return {1, mmx_Y_ConvCoeff_709, mmx_Cb_ConvCoeff_709, mmx_Cr_ConvCoeff_709};
-    if (space == DF_ColorSpace_t::kYCbCr601)
-        return {-1, mmx_Y_ConvCoeff_601, mmx_Cb_ConvCoeff_601, mmx_Cr_ConvCoeff_601};
-    return {};
-}
-
-/// sign * ((weights . (chroma - centre) + half) >> kShift) as one multiply-add, with the centre and the sign folded
-/// into its constants: -((x + half) >> n) is (-x + half - 1) >> n.
-template <int kShift>
-class Correction {
-public:
-    Correction(ChromaWeights weights, int sign, int centre)
-        : m_weights(Words::Pairs(sign * weights.cb, sign * weights.cr)),
-          m_bias((1 << (kShift - 1)) - (sign < 0) - sign * centre * (weights.cb + weights.cr)) {}
-
-    Words operator()(Words firstPairs, Words lastPairs) const { return Pack(Of(firstPairs), Of(lastPairs)); }
-
-private:
-    Longs Of(Words pairs) const { return (MultiplyAdd(pairs, m_weights) + m_bias) >> kShift; }
-
-    Words m_weights;
-    Longs m_bias;
-};
-
-/// Sixteen luma samples and their eight chroma pairs.
-struct Run {
-    Words left, right, cb, cr;
-};
-
-template <int kBits>
-class VectorConverter {
-public:
-    explicit VectorConverter(const Direction& to)
-        : m_y(to.y, -to.sign, kCentre), m_cb(to.cb, to.sign, kCentre), m_cr(to.cr, to.sign, kCentre) {}
-
-    /// `toLumaOrder` puts the lanes of the chroma into the order of the luma pairs that they belong to.
-    [[gnu::always_inline]] Run operator()(const Run& in, auto toLumaOrder) const {
-        const Words first = InterleaveLow(in.cb, in.cr);
-        const Words last = InterleaveHigh(in.cb, in.cr);
-        const Words luma = toLumaOrder(m_y(first, last));
-        return {Limit(in.left + InterleaveLow(luma, luma)), Limit(in.right + InterleaveHigh(luma, luma)),
-                Limit(in.cb + m_cb(first, last)), Limit(in.cr + m_cr(first, last))};
-    }
-
-private:
-    static constexpr int kCentre = 1 << (kBits - 1);
-    static Words Limit(Words samples) { return Clamp(samples, Words::Zero(), Words((1 << kBits) - 1)); }
-
-    Correction<kLumaShift> m_y;
-    Correction<kChromaShift> m_cb, m_cr;
-};
-
 // At reduced size a vector holds several short rows, each with the chroma of the left block and then of the right one.
-constexpr auto kFullSizeOrder = [](Words lanes) { return lanes; };
+constexpr std::identity kFullSizeOrder;
 constexpr auto kHalfSizeOrder = [](Words lanes) { return Words(_mm_shuffle_epi32(lanes.raw, 0xD8)); };
 constexpr auto kQuarterSizeOrder = [](Words lanes) {
     return kHalfSizeOrder(Words(_mm_shufflelo_epi16(lanes.raw, 0xD8)));
@@ -116,8 +56,7 @@ void ConvertRow(const FormatterInfo_t& info, PlanarRowOf<const Sample> in, Plana
     if (!in.y || !in.cb || !in.cr || !out.y || !out.cb || !out.cr) return;
     const VectorConverter<kBits> convert(DirectionTo(info.colorSpace));
     const auto convertRun = [&convert](PlanarRowOf<const Sample> from, PlanarRowOf<Sample> to) {
-        const Run run =
-            convert({LoadEight(from.y), LoadEight(from.y + 8), LoadEight(from.cb), LoadEight(from.cr)}, kFullSizeOrder);
+        const Run run = convert({LoadEight(from.y), LoadEight(from.y + 8), LoadEight(from.cb), LoadEight(from.cr)});
         StoreEight(to.y, run.left);
         StoreEight(to.y + 8, run.right);
         StoreEight(to.cb, run.cb);

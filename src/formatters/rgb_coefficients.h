@@ -26,7 +26,7 @@ constexpr RgbCoefficients RgbCoefficientsFor(bool rec601) {
                   : RgbCoefficients{RedCoeffs709, GreenCoeffs709, BlueCoeffs709};
 }
 
-/// A matrix of the portable mixed-planar writers, with 16 fraction bits. Luma passes with a gain of 1 here too.
+/// A matrix of the mixed-planar writers, with 16 fraction bits. Luma passes with a gain of 1 here too.
 struct MixedPlanarMatrix {
     int32_t crToRed, cbToGreen, crToGreen, cbToBlue;
 };

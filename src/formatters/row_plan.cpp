@@ -29,6 +29,15 @@ RowPlan RowPlan::ForReduced420(const OutPutFormattingStruct& request, unsigned r
     RowPlan plan = For420(request, rowCount);
     plan.m_kind = resolution == DF_Resolution_t::kHalf ? Kind::kHalf420 : Kind::kQuarter420;
     if (plan.m_kind == Kind::kQuarter420) plan.m_rows /= 2;
+    plan.m_request.topEdge = true;
+    return plan;
+}
+
+RowPlan RowPlan::ForMixed420(const OutPutFormattingStruct& request, unsigned rowCount, DF_Resolution_t resolution) {
+    if (resolution == DF_Resolution_t::kFull) return For420(request, rowCount);
+    RowPlan plan = ForReduced420(request, rowCount, resolution);
+    if (plan.m_kind == Kind::kHalf420) plan.m_kind = Kind::kHalfMixed420;
+    plan.m_request = request;
     return plan;
 }
 
@@ -36,6 +45,7 @@ PlannedRow RowPlan::operator[](int row) const {
     switch (m_kind) {
         case Kind::kFull420: return Full420(row);
         case Kind::kHalf420: return Half420(row);
+        case Kind::kHalfMixed420: return {row, Full420(row).otherChroma, Full420(row).otherChroma};
         case Kind::kQuarter420: return Quarter420(row);
         default: return {m_firstRow + row, m_firstRow + row, m_firstRow + row};
     }
@@ -67,7 +77,7 @@ PlannedRow RowPlan::Half420(int row) const {
 
 PlannedRow RowPlan::Quarter420(int row) const {
     const int chroma = m_request.progressiveChroma ? 2 * row : row;
-    const bool between = m_request.chromaOnOddRows && (m_request.progressiveChroma || row > 0);
+    const bool between = m_request.chromaOnOddRows && (m_request.progressiveChroma || row > 0 || !m_request.topEdge);
     return {2 * row, between ? chroma - 1 : chroma, chroma};
 }
 

@@ -31,12 +31,16 @@ public:
     /// The same for 8-bit YCbCr of reduced size: half size averages nothing, and quarter size has half the rows.
     static RowPlan ForReduced420(const OutPutFormattingStruct& request, unsigned rowCount, DF_Resolution_t resolution);
 
+    /// The same for a plane of Cb, Cr pairs, at any size. Of two rows, half size takes the lower; quarter size reaches
+    /// above the call unless the request has a top edge.
+    static RowPlan ForMixed420(const OutPutFormattingStruct& request, unsigned rowCount, DF_Resolution_t resolution);
+
     int Rows() const { return m_rows; }
     PlannedRow operator[](int row) const;
     bool HasProgressiveChroma() const { return m_request.progressiveChroma; }
 
 private:
-    enum class Kind { k422, kFull420, kHalf420, kQuarter420 };
+    enum class Kind { k422, kFull420, kHalf420, kHalfMixed420, kQuarter420 };
 
     PlannedRow Full420(int row) const;
     PlannedRow Half420(int row) const;

@@ -1,5 +1,7 @@
 #include "formatters/simd/rgb_output_formatters.h"
 
+#include "formatters/simd/mixed_rgb.h"
+
 namespace quarn {
 
 using namespace output;
@@ -75,6 +77,14 @@ void RgbOutputFormatter<Encoding>::WriteTail(const ByteRun& run, int pixels, uin
     const std::array levels = TailLevels(RgbMatrix(m_info.rec601Matrix), run, between(run.cb), between(run.cr));
     WithOrder<Sink>(m_info.componentOrder,
                     [&](auto order) { PutPart(Sink(m_info.rec601Matrix), order, dst, levels, pixels); });
+}
+
+template <class Encoding>
+int RgbOutputFormatter<Encoding>::ExtractInterleavedDataFromMixedPlanarData(uint8_t* y, uint8_t* cbCr, uint8_t* dst,
+                                                                            unsigned, unsigned rowCount,
+                                                                            OutPutFormattingStruct* request) {
+    if (const int result = CheckCall(y, cbCr, dst); result != kFormatterOk) return result;
+    return WriteMixedRgb<Encoding>(m_info, {y, cbCr, dst, RowBytes(), rowCount, OrDefault(request)});
 }
 
 template class RgbOutputFormatter<Rgb8>;

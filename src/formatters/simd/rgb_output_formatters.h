@@ -13,6 +13,8 @@ public:
                                          OutPutFormattingStruct* request) override;
     int ExtractInterleavedDataFromPlanarData(uint8_t* y, uint8_t* cb, uint8_t* cr, uint8_t* dst, unsigned firstRow,
                                              unsigned rowCount, OutPutFormattingStruct* request) override;
+    int ExtractInterleavedDataFromMixedPlanarData(uint8_t* y, uint8_t* cbCr, uint8_t* dst, unsigned, unsigned rowCount,
+                                                  OutPutFormattingStruct* request) override;
 
 protected:
     using Sink = output::RgbSink<Encoding>;

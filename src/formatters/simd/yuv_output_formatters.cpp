@@ -1,5 +1,6 @@
 #include "formatters/simd/yuv_output_formatters.h"
 
+#include "formatters/simd/mixed_ycbcr.h"
 #include "zef/pixel_layout.h"
 
 namespace quarn {
@@ -132,6 +133,15 @@ PlanarRow COptDCTOutputFormatter_YUV_UCHAR::Thinned(PlanarRow row) {
     return line;
 }
 
+int COptDCTOutputFormatter_YUV_UCHAR::ExtractInterleavedDataFromMixedPlanarData(uint8_t* y, uint8_t* cbCr, uint8_t* dst,
+                                                                                unsigned, unsigned rowCount,
+                                                                                OutPutFormattingStruct* request) {
+    if (const int result = CheckCall(y, cbCr, dst); result != kFormatterOk) return result;
+    const ptrdiff_t pitch = RowBytes(ReductionShift(m_info.resolution));
+    WriteMixedYuv8(m_info, {y, cbCr, dst, pitch, rowCount, OrDefault(request)}, m_info.resolution);
+    return kFormatterOk;
+}
+
 // Two planes
 
 int COptOutputFormatter_YUV_10Bit_2_8::ExtractInterleavedDataFromMBData(uint8_t* mbData, uint8_t* dst, unsigned,
@@ -180,6 +190,15 @@ int COptOutputFormatter_YUV_10Bit_2_8::ExtractInterleavedDataFromPlanarData(uint
     return kFormatterOk;
 }
 
+int COptOutputFormatter_YUV_10Bit_2_8::ExtractInterleavedDataFromMixedPlanarData(uint8_t* y, uint8_t* cbCr,
+                                                                                 uint8_t* dst, unsigned,
+                                                                                 unsigned rowCount,
+                                                                                 OutPutFormattingStruct* request) {
+    if (const int result = CheckCall(y, cbCr, dst); result != kFormatterOk) return result;
+    WriteMixedYuv8(m_info, {y, cbCr, dst, RowBytes(), rowCount, OrDefault(request)}, DF_Resolution_t::kFull);
+    return kFormatterOk;
+}
+
 // Wide components
 
 template <class Encoding>
@@ -224,6 +243,15 @@ void WideYuvOutputFormatter<Encoding>::Write420(const PlanarCall& call) {
         const PlanarRow legal = Legal(row, WholeRunPixels(), m_lines.Row());
         WriteRow(Sink(kAnyLevel), m_info.componentOrder, Converted(legal), 0, WholeRunPixels(), dst);
     });
+}
+
+template <class Encoding>
+int WideYuvOutputFormatter<Encoding>::ExtractInterleavedDataFromMixedPlanarData(uint8_t* y, uint8_t* cbCr, uint8_t* dst,
+                                                                                unsigned, unsigned rowCount,
+                                                                                OutPutFormattingStruct* request) {
+    if (const int result = CheckCall(y, cbCr, dst); result != kFormatterOk) return result;
+    WriteMixedWideYuv<Encoding>(m_info, {y, cbCr, dst, RowBytes(), rowCount, OrDefault(request)});
+    return kFormatterOk;
 }
 
 template class WideYuvOutputFormatter<Yuv2_14>;

@@ -15,6 +15,8 @@ public:
                                          OutPutFormattingStruct* request) override;
     int ExtractInterleavedDataFromPlanarData(uint8_t* y, uint8_t* cb, uint8_t* cr, uint8_t* dst, unsigned firstRow,
                                              unsigned rowCount, OutPutFormattingStruct* request) override;
+    int ExtractInterleavedDataFromMixedPlanarData(uint8_t* y, uint8_t* cbCr, uint8_t* dst, unsigned, unsigned rowCount,
+                                                  OutPutFormattingStruct* request) override;
 
 protected:
     output::MacroblockWalk PlanWalk(const OutPutFormattingStruct& request) override;
@@ -36,6 +38,9 @@ public:
                                          OutPutFormattingStruct* request) override;
     int ExtractInterleavedDataFromPlanarData(uint8_t* y, uint8_t* cb, uint8_t* cr, uint8_t* dst, unsigned firstRow,
                                              unsigned rowCount, OutPutFormattingStruct* request) override;
+    /// Writes full-size 8-bit rows to `dst`, and no remainders.
+    int ExtractInterleavedDataFromMixedPlanarData(uint8_t* y, uint8_t* cbCr, uint8_t* dst, unsigned, unsigned rowCount,
+                                                  OutPutFormattingStruct* request) override;
 };
 
 /// Components of 16 or 32 bits.
@@ -46,6 +51,8 @@ public:
                                          OutPutFormattingStruct* request) override;
     int ExtractInterleavedDataFromPlanarData(uint8_t* y, uint8_t* cb, uint8_t* cr, uint8_t* dst, unsigned firstRow,
                                              unsigned rowCount, OutPutFormattingStruct* request) override;
+    int ExtractInterleavedDataFromMixedPlanarData(uint8_t* y, uint8_t* cbCr, uint8_t* dst, unsigned, unsigned rowCount,
+                                                  OutPutFormattingStruct* request) override;
 
 protected:
     using Sink = output::WideYuvSink<Encoding>;

@@ -1,5 +1,6 @@
 #include "formatters/v210/v210_output_formatters.h"
 
+#include "formatters/simd/mixed_ycbcr.h"
 #include "formatters/v210/v210_sink.h"
 #include "zef/pixel_layout.h"
 
@@ -68,6 +69,20 @@ void COptDCTOutputFormatterYUV_V210::WriteRows(const PlanarCall& call, const Row
     });
 }
 
+int COptDCTOutputFormatterYUV_V210::ExtractInterleavedDataFromMixedPlanarData(uint8_t* y, uint8_t* cbCr, uint8_t* dst,
+                                                                              unsigned, unsigned rowCount,
+                                                                              OutPutFormattingStruct* request) {
+    if (const int result = CheckCall(y, cbCr, dst); result != kFormatterOk) return result;
+    if (!IsMixedChroma(m_info.chroma)) return kFormatterOk;
+    const MixedConverter convert(m_info);
+    MixedRows(m_info, {y, cbCr, dst, RowBytes(), rowCount, OrDefault(request)}, WholeRunPixels())
+        .ForEach([&](const MixedRow& row) {
+            WriteV210Row([&](int x) { return Scaled(convert(LoadRun(row, x))); }, WholeRunPixels(),
+                         V210RowBytes(m_info.frameWidth), row.dst);
+        });
+    return kFormatterOk;
+}
+
 int CBaseDCTOutputFormatterYUV_V210::OutputDataFormatSetParameters(const FormatterInfo_t* info) {
     SetParameters(info);
     m_converter.SetParameters(info);
@@ -101,6 +116,26 @@ int CBaseDCTOutputFormatterYUV_V210::ExtractInterleavedDataFromPlanarData(uint8_
             PackPair({*cb * 4, y[0] * 4, *cr * 4, y[1] * 4}, dst, v210::PositionOf(x));
         }
     }
+    return kFormatterOk;
+}
+
+int CBaseDCTOutputFormatterYUV_V210::ExtractInterleavedDataFromMixedPlanarData(uint8_t* y, uint8_t* cbCr, uint8_t* dst,
+                                                                               unsigned, unsigned rowCount,
+                                                                               OutPutFormattingStruct* request) {
+    if (const int result = CheckCall(y, cbCr, dst); result != kFormatterOk) return result;
+    if (!IsMixedChroma(m_info.chroma) || m_info.resolution != DF_Resolution_t::kFull) return kFormatterOk;
+    const int width = m_info.frameWidth;
+    if (width % 2 != 0) return kFormatterOddWidth;
+
+    MixedCall call = {y, cbCr, dst, V210RowBytes(width), rowCount, OrDefault(request)};
+    call.request.topEdge = call.request.bottomEdge = true;
+    MixedRows(m_info, call, width).ForEach([&](const MixedRow& row) {
+        std::memset(row.dst, 0, call.pitch);
+        for (int x = 0; x < width; x += 2) {
+            PackPair({row.Chroma(x) * 4, row.y[x] * 4, row.Chroma(x + 1) * 4, row.y[x + 1] * 4}, row.dst,
+                     v210::PositionOf(x));
+        }
+    });
     return kFormatterOk;
 }
 

@@ -14,6 +14,8 @@ public:
     /// Writes whole runs of 16 pixels, and zeros in the rest of the packed row.
     int ExtractInterleavedDataFromPlanarData(uint8_t* y, uint8_t* cb, uint8_t* cr, uint8_t* dst, unsigned firstRow,
                                              unsigned rowCount, OutPutFormattingStruct* request) override;
+    int ExtractInterleavedDataFromMixedPlanarData(uint8_t* y, uint8_t* cbCr, uint8_t* dst, unsigned, unsigned rowCount,
+                                                  OutPutFormattingStruct* request) override;
 
 protected:
     void WriteRows(const PlanarCall& call, const output::RowPlan& plan);
@@ -29,6 +31,9 @@ public:
     /// The rows follow one another without padding, in the planes and in the destination, and are not converted.
     int ExtractInterleavedDataFromPlanarData(uint8_t* y, uint8_t* cb, uint8_t* cr, uint8_t* dst, unsigned firstRow,
                                              unsigned rowCount, OutPutFormattingStruct* request) override;
+    /// The rows are packed whatever the pitch, and are not converted. Every call has both edges.
+    int ExtractInterleavedDataFromMixedPlanarData(uint8_t* y, uint8_t* cbCr, uint8_t* dst, unsigned, unsigned rowCount,
+                                                  OutPutFormattingStruct* request) override;
 
 protected:
     OptColorConversion m_converter;
