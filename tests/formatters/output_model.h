@@ -137,6 +137,23 @@ struct Row {
     }
 };
 
+inline Row Thinned(const Row& row, size_t factor) {
+    const auto thin = [&](const Values& all) {
+        Values kept;
+        for (size_t i = 0; i < all.size(); i += factor) kept.push_back(all[i]);
+        return kept;
+    };
+    return {thin(row.y), thin(row.cb), thin(row.cr)};
+}
+
+/// Rich in 0 and 255. Its block ends with its last byte, so that the sanitizer sees any overrun.
+inline std::vector<uint8_t> NoisePlane(size_t size, int seed) {
+    const Values levels = RandomValues<int>(size, -15, 270, seed);
+    std::vector<uint8_t> plane(size);
+    std::ranges::transform(levels, plane.begin(), [](int level) { return std::clamp(level, 0, 255); });
+    return plane;
+}
+
 inline Row ConvertedTo709(Row row, int bits) {
     const auto limit = [&](int value) { return std::clamp(value, 0, (1 << bits) - 1); };
     for (size_t i = 0; i < row.cb.size(); ++i) {

@@ -71,15 +71,9 @@ struct Planes {
           lumaStep(pixels / 16 * 32),
           chromaStep(progressive ? pixels / 2 : pixels / 16 * 16),
           rowsAbove(above),
-          y(Noise((lumaRows - 1) * lumaStep + width, 1)),
-          cb(Noise((above + chromaRows - 1) * chromaStep + (width + 1) / 2, 2)),
-          cr(Noise(cb.size(), 3)) {}
-
-    static Plane Noise(size_t size, int seed) {
-        Plane plane;
-        for (const int level : RandomValues<int>(size, -15, 270, seed)) plane.push_back(std::clamp(level, 0, 255));
-        return plane;
-    }
+          y(NoisePlane((lumaRows - 1) * lumaStep + width, 1)),
+          cb(NoisePlane((above + chromaRows - 1) * chromaStep + (width + 1) / 2, 2)),
+          cr(NoisePlane(cb.size(), 3)) {}
 
     Row RowOf(output::PlannedRow rows) const {
         Row row = {{y.begin() + rows.luma * lumaStep, y.begin() + rows.luma * lumaStep + width}, {}, {}};
@@ -186,15 +180,6 @@ TEST(PlanarWrite, RowsOf420MatchTheModel) {
             EXPECT_TRUE(written.Equals(expected));
         }
     }
-}
-
-Row Thinned(const Row& row, size_t factor) {
-    const auto thin = [&](const Values& all) {
-        Values kept;
-        for (size_t i = 0; i < all.size(); i += factor) kept.push_back(all[i]);
-        return kept;
-    };
-    return {thin(row.y), thin(row.cb), thin(row.cr)};
 }
 
 TEST(PlanarWrite, ReducedRowsPickTheirPixels) {
