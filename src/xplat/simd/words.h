@@ -105,6 +105,8 @@ inline Longs DivideRounded(Longs a, const float* divisors) {
 
 /// Whether a comparison held in any lane.
 inline bool AnySet(Words mask) { return _mm_movemask_epi8(mask.raw) != 0; }
+/// Bit i is set when lane i is zero.
+inline uint32_t ZeroLanes(Bytes a) { return _mm_movemask_epi8(_mm_cmpeq_epi8(a.raw, _mm_setzero_si128())); }
 
 // Changing width
 
