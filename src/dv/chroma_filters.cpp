@@ -4,14 +4,12 @@
 #include <array>
 #include <cstring>
 
-#include "dv/format/dv_format.h"
 #include "xplat/simd/words.h"
 
 namespace quarn {
 namespace {
 
 constexpr int kPairBytes = 4;
-constexpr int kMaxPairs = kPictureWidth / 2;
 
 // The taps, over int or Words: s(k) is the sample k places to the right. No sum leaves 16 bits.
 
@@ -57,7 +55,7 @@ public:
 private:
     static constexpr int kReach = 4;
     static constexpr int kMargin = 8;
-    alignas(16) std::array<int16_t, (kMaxPairs / 2 + 3 * kMargin) * kWords> m_words{};
+    alignas(16) std::array<int16_t, (kPictureWidth / 4 + 3 * kMargin) * kWords> m_words{};
 };
 
 /// Eight pixel pairs of a host row, with their chroma at byte kFirst.
@@ -135,7 +133,7 @@ void Upsample(const PictureGeometry& picture, int groups) {
 template <class Filter>
 void ForEachEvenPair(const PictureGeometry& picture, int rowBytes, int firstChroma, int stride, Filter filter) {
     const int pairs = rowBytes / kPairBytes;
-    std::array<uint8_t, kMaxPairs * kPairBytes> before;
+    std::array<uint8_t, kPacked422RowBytes> before;
     for (int line = 0; line < picture.lines; ++line) {
         uint8_t* row = picture.Line(line);
         std::copy_n(row, rowBytes, before.begin());

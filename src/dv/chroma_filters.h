@@ -4,9 +4,12 @@
 
 #include <cstdint>
 
+#include "dv/format/dv_format.h"
 #include "dv/format/picture.h"
 
 namespace quarn {
+
+inline constexpr int kPacked422RowBytes = 2 * kPictureWidth;
 
 // The in-place filters take 8-bit 4:2:2 rows whose length is a multiple of 32 bytes, at most a DV row. `firstChroma` is
 // the byte of Cb in a pixel pair, 0 or 1. The _Baseline forms give the same bytes.
@@ -18,9 +21,6 @@ void Downsampling_7_Tap_ChromaFilter_Baseline(const PictureGeometry& picture, in
 /// Rebuilds the chroma of every pixel pair from that of the even ones.
 void Upsampling_15_Tap_ChromaFilter(const PictureGeometry& picture, int rowBytes, int firstChroma);
 void Upsampling_15_Tap_ChromaFilter_Baseline(const PictureGeometry& picture, int rowBytes, int firstChroma);
-
-/// The pitch of a chroma plane with this many samples in a row: room for whole vectors.
-constexpr int ChromaPlanePitch(int samples) { return samples / 16 * 16 + 16; }
 
 /// From a plane of width / 4 samples a row to one of width / 2, for a picture at most as wide as DV's.
 void Upsampling_Planar_15_Tap_ChromaFilter(const uint8_t* source, uint8_t* destination, int lines, int width);

@@ -14,7 +14,10 @@ struct PictureGeometry {
     ptrdiff_t oddOffset = 0;  ///< From line 0 to line 1.
     int lines = 0;
 
-    uint8_t* Line(int n) const { return base + (n >> 1) * step + (n & 1) * oddOffset; }
+    uint8_t* Line(int n) const { return base + ((n >> 1) * step + (n & 1) * oddOffset); }
 };
+
+/// The pitch of a chroma plane with this many samples in a row: room for whole vectors.
+constexpr int ChromaPlanePitch(int samples) { return samples / 16 * 16 + 16; }
 
 }  // namespace quarn

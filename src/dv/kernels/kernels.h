@@ -81,10 +81,12 @@ struct Planes411 {
     /// The luma plane starts at `base`; Cb follows it, then Cr.
     Planes411(uint8_t* base, int width, int lines)
         : lumaPitch(width),
-          chromaPitch((width / 4 & ~15) + 16),
+          chromaPitch(ChromaPlanePitch(width / 4)),
           luma(base),
           cb(luma + lumaPitch * lines),
           cr(cb + chromaPitch * lines) {}
+
+    static constexpr int Bytes(int width, int lines) { return (width + 2 * ChromaPlanePitch(width / 4)) * lines; }
 
     ptrdiff_t lumaPitch;
     ptrdiff_t chromaPitch;
