@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "formatters/formatter.h"
+#include "formatters/output_request.h"
 #include "zef/pixel_layout.h"
 
 namespace quarn::output {
@@ -18,6 +18,17 @@ struct HostRow {
         return {pixels + bytes, remainders ? remainders + remainderBytes : nullptr};
     }
     HostRow Down(ptrdiff_t lines, ptrdiff_t pitch) const { return Moved(lines * pitch, lines * (pitch / 4)); }
+};
+
+/// The rows that a call asks for.
+struct RowCall {
+    HostRow dst;
+    ptrdiff_t pitch;
+    int pixelBytes;
+    int shift;  ///< log2 of the factor by which the rows are thinned.
+    unsigned firstRow;
+    unsigned rowCount;
+    OutPutFormattingStruct request;
 };
 
 /// The rows of a whole picture by number, as the writers of 10-bit 4:2:2 planes address them.

@@ -3,23 +3,11 @@
 #include <algorithm>
 
 #include "formatters/reference/coded_rgb_chroma.h"
-#include "formatters/rgb_to_ycbcr.h"
 
 namespace quarn::portable {
 namespace {
 
 using enum DF_ComponentType_t;
-
-/// Converts macroblock samples at a precision of `bits` bits.
-YCbCr ToYCbCr(Rgb samples, const RgbToYCbCrMatrix& matrix, int bits) {
-    const auto level = [bits](int sample) { return bits == 8 ? sample >> 6 : sample << 2 & 0xFFFF; };
-    const auto weigh = [&](RgbWeights weights, int zero) {
-        const int sum = weights.r * level(samples.r) + weights.g * level(samples.g) + weights.b * level(samples.b);
-        return std::clamp(((sum + (1 << (kRgbWeightBits - 1))) >> kRgbWeightBits) + zero, 0, (1 << bits) - 1);
-    };
-    const int grey = 1 << (bits - 1);
-    return {weigh(matrix.y, 0), weigh(matrix.cb, grey), weigh(matrix.cr, grey)};
-}
 
 /// Full-scale words reach 65535 at level 255. The other types round a sample to ten bits.
 int LevelOf(int sample, DF_ComponentType_t type) {
@@ -29,6 +17,16 @@ int LevelOf(int sample, DF_ComponentType_t type) {
 }
 
 }  // namespace
+
+YCbCr ToYCbCr(Rgb samples, const RgbToYCbCrMatrix& matrix, int bits) {
+    const auto level = [bits](int sample) { return bits == 8 ? sample >> 6 : sample << 2 & 0xFFFF; };
+    const auto weigh = [&](RgbWeights weights, int zero) {
+        const int sum = weights.r * level(samples.r) + weights.g * level(samples.g) + weights.b * level(samples.b);
+        return std::clamp(((sum + (1 << (kRgbWeightBits - 1))) >> kRgbWeightBits) + zero, 0, (1 << bits) - 1);
+    };
+    const int grey = 1 << (bits - 1);
+    return {weigh(matrix.y, 0), weigh(matrix.cb, grey), weigh(matrix.cr, grey)};
+}
 
 int CodedRgbToYCbCrOutput::ExtractInterleavedDataFromMBData(uint8_t* mbData, uint8_t* dst, unsigned, unsigned count,
                                                             OutPutFormattingStruct* request) {
@@ -66,11 +64,6 @@ int CodedRgbOutput::ExtractInterleavedDataFromMBData(uint8_t* mbData, uint8_t* d
                 sink.Put(to.pixels, x, {LevelOf(samples.r, type), LevelOf(samples.g, type), LevelOf(samples.b, type)});
             }
         });
-}
-
-int CodedRgbOutput::ExtractInterleavedDataFromMixedPlanarData(uint8_t*, uint8_t*, uint8_t*, unsigned, unsigned,
-                                                              OutPutFormattingStruct*) {
-    return ComponentType() == kUChar || ComponentType() == kShort ? kFormatterOk : kFormatterNotSupported;
 }
 
 }  // namespace quarn::portable

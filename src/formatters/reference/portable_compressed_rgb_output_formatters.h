@@ -2,9 +2,14 @@
 #pragma once
 
 #include "formatters/reference/portable_output_formatter.h"
+#include "formatters/rgb_to_ycbcr.h"
+#include "formatters/without_planes.h"
 
 namespace quarn {
 namespace portable {
+
+/// Converts macroblock samples at a precision of `bits` bits.
+YCbCr ToYCbCr(Rgb samples, const RgbToYCbCrMatrix& matrix, int bits);
 
 class CodedRgbToYCbCrOutput : public PortableOutputFormatter {
 public:
@@ -17,24 +22,14 @@ protected:
 };
 
 /// Pixels of three components, or of four with an opaque alpha.
-class CodedRgbOutput : public PortableOutputFormatter {
+class CodedRgbOutput : public output::WithoutPlanes<PortableOutputFormatter> {
 public:
     /// The chroma code must say how many components a pixel has.
     int ExtractInterleavedDataFromMBData(uint8_t* mbData, uint8_t* dst, unsigned, unsigned count,
                                          OutPutFormattingStruct* request) override;
 
-    int ExtractPlanarDataFromMBData(uint8_t*, uint8_t*, unsigned, unsigned, OutPutFormattingStruct*) override {
-        return kFormatterNotSupported;
-    }
-    int ExtractInterleavedDataFromPlanarData(uint8_t*, uint8_t*, uint8_t*, uint8_t*, unsigned, unsigned,
-                                             OutPutFormattingStruct*) override {
-        return kFormatterNotSupported;
-    }
-    int ExtractInterleavedDataFromMixedPlanarData(uint8_t*, uint8_t*, uint8_t*, unsigned, unsigned,
-                                                  OutPutFormattingStruct*) override;
-
 protected:
-    explicit CodedRgbOutput(DF_ComponentType_t type) : PortableOutputFormatter(type, HostPixels::kAnyRgb) {}
+    explicit CodedRgbOutput(DF_ComponentType_t type) : WithoutPlanes(type, HostPixels::kAnyRgb) {}
 };
 
 }  // namespace portable

@@ -84,6 +84,9 @@ int TenBitYCbCrOutput::ExtractInterleavedDataFromPlanarData(uint8_t* y, uint8_t*
     const std::optional<int> shift = PlanesShift();
     RowCall call = CallFor(top, firstRow, rowCount, request, shift.value_or(0));
     if (HasTwoPlanes()) call.pitch = std::max<ptrdiff_t>(call.pitch, m_info.frameWidth * PixelBytes());
+    // Reduced 4:2:2 rows are packed, whatever the host's pitch.
+    if (call.shift != 0 && m_info.chroma == DF_ChromaSubSampling_t::k422)
+        call.pitch = 2 * (m_info.frameWidth / 2 >> call.shift) * PixelBytes();
     const TenBitRows rows(m_info, call, WordPlanes(y, cb, cr));
     if (!rows.HasKnownFieldOrder()) return kFormatterBadFieldOrder;
     if (!shift) return kFormatterOk;
