@@ -13,10 +13,10 @@ ByteVector PeerEncode(const ByteVector& uyvy, const DVFormat& format) {
                    std::string("-c:v dvvideo -flags +ildct -f rawvideo -pix_fmt yuv") + sampling + "p");
 }
 
-/// The Cb plane and then the Cr plane of the samples that a decoded picture holds as they were coded.
-ByteVector CodedChroma(const ByteVector& uyvy, const DVFormat& format) {
+/// The Y, Cb and Cr planes of the samples that a decoded picture holds as they were coded.
+ByteVector CodedSamples(const ByteVector& uyvy, const DVFormat& format) {
     const int step = format.sampling == DV_ColorSpace::k411 ? 8 : 4;
-    ByteVector planes;
+    ByteVector planes = LumaOfUyvy(uyvy);
     for (const int byte : {0, 2}) {
         for (int y = 0; y < format.Height(); ++y) {
             const bool holdsCb = y % 4 >= 2;
@@ -27,32 +27,43 @@ ByteVector CodedChroma(const ByteVector& uyvy, const DVFormat& format) {
     return planes;
 }
 
-/// Returns the peer's luma.
-ByteVector ExpectBothDecodersAgree(const ByteVector& frame, const DVFormat& format) {
-    const ByteVector ours = FrameCodec(format).Decode(frame);
-    ByteVector theirs = PeerDecode(frame);
-    // The levels that we reserve.
-    for (uint8_t& sample : theirs) sample = std::clamp<uint8_t>(sample, 1, 254);
-    const auto chroma = theirs.begin() + std::min(kPictureWidth * format.Height(), static_cast<int>(theirs.size()));
-    ByteVector luma(theirs.begin(), chroma);
+struct Likeness {
+    double luma, chroma, all;
 
-    const double lumaAgreement = Psnr(LumaOfUyvy(ours), luma);
-    const double chromaAgreement = Psnr(CodedChroma(ours, format), {chroma, theirs.end()});
-    EXPECT_GE(lumaAgreement, 48);
-    EXPECT_GE(chromaAgreement, 40);
-    std::cout << format << ": the decoders agree to " << lumaAgreement << " and " << chromaAgreement << " dB\n";
-    return luma;
+    Likeness(const ByteVector& a, const ByteVector& b, const DVFormat& format) : all(Psnr(a, b)) {
+        const auto split = std::min<ptrdiff_t>({kPictureWidth * format.Height(), std::ssize(a), std::ssize(b)});
+        luma = Psnr({a.begin(), a.begin() + split}, {b.begin(), b.begin() + split});
+        chroma = Psnr({a.begin() + split, a.end()}, {b.begin() + split, b.end()});
+    }
+
+    friend std::ostream& operator<<(std::ostream& out, const Likeness& psnr) {
+        return out << psnr.all << " dB (luma " << psnr.luma << ", chroma " << psnr.chroma << ")";
+    }
+};
+
+/// Returns the peer's planes.
+ByteVector ExpectBothDecodersAgree(const ByteVector& frame, const DVFormat& format) {
+    ByteVector theirs = PeerDecode(frame);
+    // Levels 0 and 255 are reserved in our pictures.
+    for (uint8_t& sample : theirs) sample = std::clamp<uint8_t>(sample, 1, 254);
+
+    const Likeness agreement(CodedSamples(FrameCodec(format).Decode(frame), format), theirs, format);
+    std::cout << format << ": the decoders agree to " << agreement << "\n";
+    EXPECT_GE(agreement.luma, 48);
+    EXPECT_GE(agreement.chroma, 40);
+    return theirs;
 }
 
+// The encoders are compared over all samples, because ours gives more of the bits to chroma and fewer to luma.
 TEST(Peer, ReadsOurFramesAndWeReadItsAndOursAreAsGood) {
     for (const DVFormat& format : kAllDVFormats) {
         SCOPED_TRACE(format);
         const ByteVector picture = BusyPicture(format.Height());
-        const ByteVector luma = LumaOfUyvy(picture);
-        const double ours = Psnr(luma, ExpectBothDecodersAgree(FrameCodec(format).Encode(picture), format));
-        const double theirs = Psnr(luma, ExpectBothDecodersAgree(PeerEncode(picture, format), format));
-        std::cout << format << ": luma " << ours << " dB, the peer's " << theirs << " dB\n";
-        EXPECT_GE(ours, theirs - 3);
+        const ByteVector source = CodedSamples(picture, format);
+        const Likeness ours(source, ExpectBothDecodersAgree(FrameCodec(format).Encode(picture), format), format);
+        const Likeness theirs(source, ExpectBothDecodersAgree(PeerEncode(picture, format), format), format);
+        std::cout << format << ": our encoder " << ours << ", the peer's " << theirs << "\n";
+        EXPECT_GE(ours.all, theirs.all - 1.5);
     }
 }
 
