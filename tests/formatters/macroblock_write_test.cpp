@@ -2,6 +2,7 @@
 
 #include "formatters/chroma_expansion.h"
 #include "formatters/output_model.h"
+#include "formatters/reference/portable_model.h"
 #include "formatters/v210/v210_layout.h"
 
 namespace quarn::output_model {
@@ -74,7 +75,8 @@ std::vector<Macroblock> ShuffledMacroblocks(Chroma chroma) {
     return all;
 }
 
-Values Components(const Format& format, const Row& samples) {
+Values Components(const Format& format, const Row& samples, bool baseline) {
+    if (baseline && format.type != Type::kV210) return portable::MacroblockComponents(format, samples);
     if (!format.IsRgb()) {
         const Row converted =
             ConvertedTo709(samples.Mapped([](int s) { return s >> 4; }), 10).Mapped([](int s) { return s << 4; });
@@ -142,7 +144,8 @@ void CheckPicture(const Format& format, Chroma chroma, FieldOrder fieldOrder, bo
             const int line = StoredLine(storage, mb.y + (mb.Ordinary() ? row % 8 : row));
             const int x = mb.x + (mb.Ordinary() ? row / 8 * 16 : 0);
             if (line >= 0)
-                expected.Put(line, x * (format.IsRgb() ? 4 : 2), Components(format, mb.RowOf(row, baseline ? 0 : 1)));
+                expected.Put(line, x * (format.IsRgb() ? 4 : 2),
+                             Components(format, mb.RowOf(row, baseline ? 0 : 1), baseline));
         }
     }
     EXPECT_TRUE(written.Equals(expected));
@@ -156,7 +159,7 @@ TEST(MacroblockWrite, EveryFormatMatchesTheModel) {
                  {kProgressive, kSeparateUpperFirst, kSeparateLowerFirst, kUpperOnly, kLowerOnly}) {
                 if (format.rec709 && order != kProgressive) continue;
                 CheckPicture(format, chroma, order, false);
-                if (format.type == Type::kV210) CheckPicture(format, chroma, order, true);
+                CheckPicture(format, chroma, order, true);
             }
         }
     }

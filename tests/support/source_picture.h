@@ -89,6 +89,7 @@ public:
     }
 
     const uint8_t* data() const { return m_bytes.data(); }
+    size_t size() const { return m_bytes.size(); }
 
     /// The request for the area at (x, y), whose source address is its pEightBitPlane.
     InPutFormattingStruct RequestAt(int x, int y) const {
