@@ -106,21 +106,24 @@ TEST_F(Dvhost, EveryPixelFormatCarriesThePictureAndHasItsBlack) {
     };
     std::string black(kPictureBytes, 16);
     for (size_t n = 0; n < black.size(); n += 2) black[n] = static_cast<char>(128);
-    Write("in.raw", Ramps(60));
+    const std::string ramps = Ramps(60);
+    Write("in.raw", ramps);
     ASSERT_EQ(Run("dvhost encode --format dv50 --lines 525 in.raw in.dv"), 0);
     // No decoder takes a frame of zeros, so the picture in its place is the one that dvhost starts with.
     Write("in.dv", std::string(2 * kFrameBytes, 0) + Read("in.dv"));
 
-    std::set<std::string> layouts;
+    std::set<size_t> layouts;
     for (const auto& [name, bytes] : rowBytes) {
         SCOPED_TRACE(name);
         const std::string options = " --format dv50 --lines 525 --pixels " + name;
         EXPECT_EQ(Run("dvhost decode" + options + " in.dv pixels.raw"), 1);
-        EXPECT_EQ(Read("pixels.raw").size(), 2 * 480 * bytes);
-        EXPECT_TRUE(layouts.insert(Read("pixels.raw")).second);
+        const std::string pixels = Read("pixels.raw");
+        EXPECT_EQ(pixels.size(), 2 * 480 * bytes);
+        EXPECT_TRUE(layouts.insert(std::hash<std::string>()(pixels)).second);
         EXPECT_EQ(Run("dvhost encode" + options + " pixels.raw - | dvhost decode - out.raw"), 0) << Read("errors");
-        EXPECT_LE(LargestDifference(Read("out.raw").substr(0, kPictureBytes), black), 1);
-        EXPECT_LE(LargestDifference(Read("out.raw").substr(kPictureBytes), Ramps(60)), 4);
+        const std::string decoded = Read("out.raw");
+        EXPECT_LE(LargestDifference(decoded.substr(0, kPictureBytes), black), 1);
+        EXPECT_LE(LargestDifference(decoded.substr(kPictureBytes), ramps), 4);
     }
 }
 
