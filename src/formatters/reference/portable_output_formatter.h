@@ -3,10 +3,16 @@
 
 #include "formatters/chroma_expansion.h"
 #include "formatters/output_formatter.h"
-#include "formatters/reference/plane_rows.h"
+#include "formatters/reference/portable_mixed_rows.h"
 #include "formatters/reference/portable_sinks.h"
+#include "formatters/ten_bit_rows.h"
 
 namespace quarn::portable {
+
+using output::TenBitRow;
+using output::TenBitRows;
+using output::WordPlanes;
+using output::WordRow;
 
 /// One row of a macroblock. Its samples are 8-bit levels with six fraction bits.
 class MacroblockRow {

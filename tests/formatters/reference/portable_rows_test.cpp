@@ -208,7 +208,9 @@ void CheckMixed(const Format& format, const Schedule& schedule) {
             return Scaled(Thinned(row, schedule.resolution), format.IsRgb() ? 1 : 256);
         };
         const Row row = MeanChroma(rowWith(lines.above), rowWith(lines.below), 0);
-        expected.Put(2 * n, 0, format.IsRgb() ? MixedRgbRow(format, row) : YCbCrRow(stored, row));
+        const bool inPairs = schedule.resolution == kQuarter && schedule.flags == kOddRows;
+        expected.Put(inPairs ? 2 * n - n % 2 : 2 * n, 0,
+                     format.IsRgb() ? MixedRgbRow(format, row) : YCbCrRow(stored, row));
     }
     EXPECT_TRUE(written.Equals(expected));
 }

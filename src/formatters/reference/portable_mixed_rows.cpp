@@ -1,4 +1,4 @@
-#include "formatters/reference/plane_rows.h"
+#include "formatters/reference/portable_mixed_rows.h"
 
 #include <algorithm>
 
@@ -14,7 +14,6 @@ constexpr int kQuarterShift = ReductionShift(DF_Resolution_t::kQuarter);
 
 constexpr PlannedRow Unaveraged(int luma, int chroma) { return {luma, chroma, chroma}; }
 
-/// Every call is taken for a whole picture.
 RowPlan PlanMixed420(OutPutFormattingStruct request, unsigned rowCount) {
     if (rowCount == 1 && request.chromaOnOddRows && !request.progressiveChroma) return RowPlan::For422(0, 1);
     request.topEdge = request.bottomEdge = true;
@@ -41,7 +40,16 @@ MixedRow MixedRows::operator[](int row) const {
     const bool everyChromaLine = m_call.shift == 0 && m_plan.HasProgressiveChroma();
     const ptrdiff_t chromaStep = everyChromaLine ? step / 2 : step;
     return {m_y + from.luma * step, m_cbCr + from.chroma * chromaStep, m_cbCr + from.otherChroma * chromaStep,
-            m_call.dst.Down(row, m_call.request.rowStep * m_call.pitch)};
+            Destination(row)};
+}
+
+/// In one schedule the row step leaves an odd row directly below the even one before it.
+HostRow MixedRows::Destination(int row) const {
+    const OutPutFormattingStruct& request = m_call.request;
+    const bool inPairs =
+        m_is420 && m_call.shift == kQuarterShift && request.chromaOnOddRows && !request.progressiveChroma;
+    const ptrdiff_t inPair = inPairs ? row % 2 : 0;
+    return m_call.dst.Down((row - inPair) * request.rowStep + inPair, m_call.pitch);
 }
 
 // At half size a step is one line of the planes, and at quarter size half a line.

@@ -1,18 +1,14 @@
-// Which rows of its planes each output row of a portable writer is made from, and where that row goes.
-//
-// 4:2:0 planes hold a frame, of which a call takes one field: every other line.
+// Which lines of mixed planes make each output row of a portable writer, and where that row goes. Unlike the SSE2
+// writers, these take the planes' steps from the host's pitch, and every call for a whole picture.
 #pragma once
 
-#include "formatters/ten_bit_rows.h"
+#include "formatters/host_rows.h"
+#include "formatters/row_plan.h"
 
 namespace quarn::portable {
 
 using output::HostRow;
 using output::RowCall;
-using output::TenBitRow;
-using output::TenBitRows;
-using output::WordPlanes;
-using output::WordRow;
 
 /// A row of luma bytes, and the rows of Cb, Cr pairs above and below it; these are the same where it has its own.
 struct MixedRow {
@@ -25,7 +21,7 @@ struct MixedRow {
     int CrSum(int pair) const { return above[2 * pair + 1] + below[2 * pair + 1]; }
 };
 
-/// The steps through mixed planes follow from the host's pitch, as if its pixels had two bytes.
+/// A step through the planes is the pitch that the host would have at two bytes a pixel.
 class MixedRows {
 public:
     MixedRows(const FormatterInfo_t& info, const RowCall& call, const uint8_t* y, const uint8_t* cbCr);
@@ -37,6 +33,7 @@ public:
 private:
     output::PlannedRow HalfSize(int row) const;
     output::PlannedRow QuarterSize(int row) const;
+    HostRow Destination(int row) const;
 
     RowCall m_call;
     const uint8_t* m_y;
