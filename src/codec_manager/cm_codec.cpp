@@ -23,7 +23,9 @@ CMError_t CCMCodec::Guarded(Body body) {
     try {
         return body();
     } catch (...) {
-        return Fail(kCMException, "Codec Operation failed\n");
+        // It may have been the host's console that threw.
+        CatchResult([&] { return Fail(kCMException, "Codec Operation failed\n"); });
+        return kCMException;
     }
 }
 

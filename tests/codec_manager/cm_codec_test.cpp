@@ -155,6 +155,14 @@ TEST_F(CMCodec, AFailingStepEndsTheCallWithItsCodeAndOneMessage) {
     }
 }
 
+TEST_F(CMCodec, AConsoleThatThrowsLetsNoExceptionOut) {
+    struct BrokenHost : host::Host {
+        ZEFResult Write(_zefDebugLevel, const char*) override { throw std::bad_alloc(); }
+    };
+    ASSERT_EQ(m_codec.InitializeInstance(host::Make<BrokenHost>()->Unknown()), kZEFSuccess);
+    EXPECT_EQ(m_codec.ExecuteInternal(nullptr, nullptr), kCMException);
+}
+
 TEST_F(CMCodec, SomeResultsOfTheHooksAreReinterpreted) {
     struct Case {
         Job job;
