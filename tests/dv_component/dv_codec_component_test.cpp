@@ -4,6 +4,7 @@
 #include "dv_component/format_tables.h"
 #include "host/codec.h"
 #include "support/hosted_test.h"
+#include "support/offered_pairs.h"
 #include "zef/pixel_layout.h"
 
 namespace quarn {
@@ -45,40 +46,16 @@ protected:
 
 constexpr bool kEncode = true, kDecode = false;
 
-/// Replaces each picture by one for every value in the set that its member holds.
-template <class Flag>
-void Expand(std::vector<UncompInfo_t>& pictures, Flag UncompInfo_t::*member) {
-    for (const UncompInfo_t& set : std::exchange(pictures, {})) {
-        for (auto rest = uint32_t(set.*member); rest != 0; rest &= rest - 1) {
-            pictures.emplace_back(set).*member = Flag(rest & -rest);
-        }
-    }
-}
-
-std::vector<UncompInfo_t> PicturesOf(const CMCodecCaps_t& caps, RowRange rows) {
-    std::vector<UncompInfo_t> pictures(&caps.uncompressed[rows.first], &caps.uncompressed[rows.last] + 1);
-    Expand(pictures, &UncompInfo_t::colorSpace);
-    Expand(pictures, &UncompInfo_t::componentOrder);
-    Expand(pictures, &UncompInfo_t::componentType);
-    Expand(pictures, &UncompInfo_t::fieldOrder);
-    Expand(pictures, &UncompInfo_t::rasterGeometry);
-    return pictures;
-}
-
 TEST_F(DVComponent, AcceptsEveryPairThatItOffers) {
     CMCodecCaps_t caps;
     ASSERT_EQ(m_component->QueryCapabilities(&caps), kCMSuccess);
     for (const bool encode : {kEncode, kDecode}) {
-        for (const FormatPairing& pairing : encode ? caps.encodeMap : caps.decodeMap) {
-            for (uint32_t row = pairing.compressed.first; row <= pairing.compressed.last; ++row) {
-                for (const UncompInfo_t& picture : PicturesOf(caps, pairing.uncompressed)) {
-                    ASSERT_EQ(Negotiate(encode, caps.compressed[row], picture), kCMSuccess)
-                        << "row " << row << " with " << testing::PrintToString(picture);
-                    ASSERT_EQ(m_fake.format, &caps.compressed[row]);
-                    ASSERT_EQ(m_fake.picture.componentType, picture.componentType);
-                    ASSERT_EQ(m_fake.operation, encode ? CodecOperation_t::kEncode : CodecOperation_t::kDecode);
-                }
-            }
+        for (const auto& [format, picture] : OfferedPairs(encode ? caps.encodeMap : caps.decodeMap)) {
+            ASSERT_EQ(Negotiate(encode, *format, picture), kCMSuccess)
+                << format->compressionTypeLabel.data() << " with " << testing::PrintToString(picture);
+            ASSERT_EQ(m_fake.format, format);
+            ASSERT_EQ(m_fake.picture.componentType, picture.componentType);
+            ASSERT_EQ(m_fake.operation, encode ? CodecOperation_t::kEncode : CodecOperation_t::kDecode);
         }
     }
     EXPECT_EQ(m_fake.created, 1);
