@@ -30,8 +30,9 @@ public:
         return kFormatterOk;
     }
 
-    virtual int ExtractPlanarDataFromInterleavedData(const uint8_t* /*src*/, uint8_t* /*planes*/, unsigned,
-                                                     unsigned /*count*/, InPutFormattingStruct*) {
+    /// Reads a band of the picture that starts at `src` into the same rows of a Y, a Cb and a Cr plane.
+    virtual int ExtractPlanarDataFromInterleavedData(const uint8_t* /*src*/, uint8_t* /*planes*/, unsigned /*firstRow*/,
+                                                     unsigned /*endRow*/, InPutFormattingStruct*) {
         return kFormatterOk;
     }
 };

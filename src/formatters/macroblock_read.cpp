@@ -8,11 +8,14 @@ HalfRows TrimmedRows(const FormatterInfo_t& info, Trim trim, bool specialMB) {
     const int existing = std::max(2 * kHalfRows - info.partialRows, 0);
     const int kept = trim == Trim::kLinePairs ? existing & ~1 : existing;
     HalfRows rows{std::min(kept, kHalfRows), std::max(kept - kHalfRows, 0)};
+    if (trim == Trim::kLines || trim == Trim::kLinePairs) return rows;
 
-    const bool is411 = info.chroma == DF_ChromaSubSampling_t::k411 && trim != Trim::kLines && trim != Trim::kLinePairs;
-    if (is411 && trim == Trim::kBalanced411) rows.first = kept / 2;
-    if (is411 && !specialMB) rows.second = rows.first;
-    if (!is411 && trim == Trim::kUpperHalf && info.separateFields) rows.second = 0;
+    if (info.chroma == DF_ChromaSubSampling_t::k411) {
+        if (trim == Trim::kBalanced411) rows.first = kept / 2;
+        if (!specialMB) rows.second = rows.first;
+    } else if (trim == Trim::kUpperHalf && info.separateFields) {
+        rows.second = 0;
+    }
     return rows;
 }
 

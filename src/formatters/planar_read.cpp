@@ -9,9 +9,8 @@
 namespace quarn::reading {
 namespace {
 
-/// The two chroma codes of planes with half-height chroma. They do not differ in anything read here.
 bool IsPlanar420(DF_ChromaSubSampling_t chroma) {
-    return chroma == DF_ChromaSubSampling_t::k420Planes || chroma == DF_ChromaSubSampling_t{0x200};
+    return chroma == DF_ChromaSubSampling_t::k420Planes || chroma == DF_ChromaSubSampling_t::k420PlanesAlternate;
 }
 
 int CheckPlanes(const FormatterInfo_t& info, PlaneSupport support) {
@@ -29,6 +28,11 @@ int CheckPlanes(const FormatterInfo_t& info, PlaneSupport support) {
         case PlaneSupport::kWord422OrWord420: return words ? kFormatterOk : kFormatterNotSupported;
     }
     return kFormatterNotSupported;
+}
+
+unsigned RowsOfOddBand(unsigned asked, OddRows rule) {
+    if (rule == OddRows::kNothing) return 0;
+    return asked - asked % (rule == OddRows::kWholeFours ? 4 : 2);
 }
 
 /// What one host line adds to the planes.
@@ -139,14 +143,16 @@ private:
 
 int ReadPlanes(const FormatterInfo_t& info, const ReaderRules& rules, const SourceLines& lines,
                const SpanConverter& converter, const PlanarRequest& request) {
-    if (const int result = CheckPlanes(info, rules.planes); result != kFormatterOk) return result;
-
+    const bool bytes = info.planarSampleCode == kBytePlanes;
     const unsigned asked = request.endRow > request.firstRow ? request.endRow - request.firstRow : 0;
-    const bool refused = asked % 2 != 0 && info.planarSampleCode == kBytePlanes;
-    if (refused && rules.oddRows == OddRows::kNothing) return kFormatterOddRowCount;
+    const bool refused = bytes && asked % 2 != 0;
+    const unsigned rowCount = refused ? RowsOfOddBand(asked, rules.oddRows) : asked - asked % 2;
 
-    const unsigned multiple = refused && rules.oddRows == OddRows::kWholeFours ? 4 : 2;
-    PlanarRead(info, rules, lines, converter, request).Run(asked - asked % multiple);
+    // Byte planes from RGB mind their chroma code only once there is a row to store.
+    const bool unchecked = bytes && rowCount == 0 && rules.rgb && rules.planes == PlaneSupport::k422OrByte420;
+    if (const int result = CheckPlanes(info, rules.planes); result != kFormatterOk && !unchecked) return result;
+
+    PlanarRead(info, rules, lines, converter, request).Run(rowCount);
     return refused ? kFormatterOddRowCount : kFormatterOk;
 }
 

@@ -16,6 +16,16 @@ struct PlaneSamples {
     std::array<int16_t, kRowSamples> cb, cr;
 };
 
+template <class Range, class Row>
+PlaneSamples Finished(const Range& range, const SpanSamples<Row>& span) {
+    PlaneSamples samples;
+    range.StoreLuma(span.left, &samples.y[0]);
+    range.StoreLuma(span.right, &samples.y[kRowSamples]);
+    range.StoreChroma(span.cb, samples.cb.data());
+    range.StoreChroma(span.cr, samples.cr.data());
+    return samples;
+}
+
 /// The arithmetic of a planar read.
 class SpanConverter {
 public:

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "formatters/formatter.h"
-#include "formatters/v210/v210_layout.h"
+#include "formatters/v210_position.h"
 
 namespace quarn::reading {
 

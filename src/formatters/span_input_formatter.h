@@ -14,13 +14,7 @@ public:
         : m_reader({info, bits, ReadTarget::kWordPlanes}), m_range(info, levelShift) {}
 
     PlaneSamples Convert(const SourceSpan& source, const SourceSpan* /*partner*/) const override {
-        const auto span = m_reader.Read(source);
-        PlaneSamples samples;
-        m_range.StoreLuma(span.left, &samples.y[0]);
-        m_range.StoreLuma(span.right, &samples.y[kRowSamples]);
-        m_range.StoreChroma(span.cb, samples.cb.data());
-        m_range.StoreChroma(span.cr, samples.cr.data());
-        return samples;
+        return Finished(m_range, m_reader.Read(source));
     }
 
 private:

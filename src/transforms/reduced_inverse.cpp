@@ -156,8 +156,9 @@ struct ReferenceEightBit : EightBit {
     static void Stretch(const InverseCall& call, int k, const Lines& lines) {
         constexpr int kChromaRounding = 32, kLumaRounding[] = {16, 15};
         if (!call.IsLuma(k)) {
-            for (int n = 0; n < 8; ++n)
+            for (int n = 0; n < 8; ++n) {
                 WriteStretched(Residuals(lines[n], kChromaRounding, kFractionBits), 4, call.Area(k), n);
+            }
         } else if (const std::optional<int> field = NamedField(call)) {
             for (int n = *field; n < 8; n += 2) {
                 WriteStretched(Residuals(lines[n], kLumaRounding[*field], kFractionBits), 4, call.Area(k), n);

@@ -31,7 +31,8 @@ enum class DF_ChromaSubSampling_t : uint32_t {
     k444 = 4,
     k420 = 8,
     k411 = 32,
-    k420Planes = 256,  ///< Planes whose chroma has half the width and half the height of the luma.
+    k420Planes = 256,           ///< Planes whose chroma has half the width and half the height of the luma.
+    k420PlanesAlternate = 512,  ///< Known to the planar readers only, which take it for k420Planes.
 };
 
 enum class DF_Resolution_t : uint32_t { kFull = 1, kHalf = 2, kQuarter = 4 };

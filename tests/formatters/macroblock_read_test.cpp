@@ -308,18 +308,18 @@ TEST(MacroblockRead, AllLevelsPassExactlyThroughEveryYCbCrType) {
     }
 }
 
-TEST(MacroblockRead, TheYCbCrTwinsAgreeOnNoise) {
+TEST(MacroblockRead, OnNoiseYCbCrTwinsAgreeAndRgbTwinsAreWithinTwoLevels) {
     const auto noise = RandomValues<int>(32 * 16 * 3, 0, 65535, 1);
     for (const InputClass& input : AllInputClasses()) {
-        if (input.format.IsRgb() || input.portable) continue;
+        if (input.portable) continue;
+        const auto near = testing::FloatNear(input.format.IsRgb() ? 2 : 0);
         const auto stored = [&](int x, int y, int c) {
             const int word = noise[(32 * y + x) * 3 + c];
             return input.format.type == Type::kFloat ? word / 30000.0 - 1 : word;
         };
         for (const Shape& shape : kShapes) {
-            EXPECT_EQ(ReadStored(input, stored, {.shape = shape}),
-                      ReadStored({input.format, true}, stored, {.shape = shape}))
-                << input;
+            const Samples portable = ReadStored({input.format, true}, stored, {.shape = shape});
+            EXPECT_THAT(ReadStored(input, stored, {.shape = shape}), testing::Pointwise(near, portable)) << input;
         }
     }
 }

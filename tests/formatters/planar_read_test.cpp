@@ -197,10 +197,10 @@ TEST(PlanarRead, TenBitTypesKeepAllTheirBits) {
         info.lumaMax = info.chromaMax = 1023;
         Planes planes(info);
         ASSERT_EQ(planes.Read(*input.New(info), picture, 0, 2), kFormatterOk);
-        for (int c = 0; c < 3; ++c)
-            EXPECT_TRUE(planes.RowIs(
-                1, c, [&](int x) { return stored(x, 1, c); }, 0))
-                << input;
+        for (int c = 0; c < 3; ++c) {
+            const auto expected = [&](int x) { return stored(x, 1, c); };
+            EXPECT_TRUE(planes.RowIs(1, c, expected, 0)) << input;
+        }
     }
 }
 
@@ -237,6 +237,9 @@ TEST(PlanarRead, RefusalsHaveTheirClasssCodeAndWriteWhatItSays) {
         {rgb, Chroma::k420, 3, 8, -6, 0},
         {rgb, kPlanar420, 2, 8, 12, 0},
         {rgb, Chroma::k420, 1, 8, 12, 0},
+        {rgb, Chroma::k420, 1, 0, 0, 0},
+        {rgb, Chroma::k420, 1, 3, -5, 0},
+        {rgb, Chroma::k420, 2, 0, 12, 0},
         {rgb, Chroma{0x200}, 1, 7, -5, 4},
         {v210, Chroma::k420, 1, 8, 12, 0},
         {v210, Chroma::k422, 1, 7, -5, 0},

@@ -89,18 +89,16 @@ public:
         }
         span = m_narrow(span);
 
-        PlaneSamples samples;
-        m_range.StoreLuma(span.left, &samples.y[0]);
-        m_range.StoreLuma(span.right, &samples.y[kRowSamples]);
-        StoreChroma(span.cb, samples.cb.data());
-        StoreChroma(span.cr, samples.cr.data());
+        PlaneSamples samples = Finished(m_range, span);
+        if constexpr (kSkipTenBits) {
+            span.cb.Store(samples.cb.data());
+            span.cr.Store(samples.cr.data());
+        }
         return samples;
     }
 
 private:
     static constexpr bool kSkipTenBits = Reader::kRules.bytePlanesSkipTenBits;
-
-    void StoreChroma(Words row, int16_t* to) const { kSkipTenBits ? row.Store(to) : m_range.StoreChroma(row, to); }
 
     Reader m_reader;
     FromTenBits m_narrow;

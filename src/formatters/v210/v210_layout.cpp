@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "formatters/reference/portable_reader.h"
+
 namespace quarn {
 namespace v210 {
 namespace {
@@ -58,20 +60,20 @@ void Pack(std::span<const uint16_t> fields, uint8_t* dst, V210_BROKEN_LONG phase
 V210_BROKEN_LONG Extract_From_V210(const void* src, V210_BROKEN_LONG phase, int16_t* y, int16_t* cb, int16_t* cr,
                                    unsigned count, uint16_t offset, uint8_t bits, uint16_t lumaMin, uint16_t lumaMax,
                                    uint16_t chromaMin, uint16_t chromaMax) {
-    const int shift = std::max(v210::kFieldBits - bits, 0);
-    const auto sample = [&](int field, int min, int max) {
-        const int value = (field + (1 << shift >> 1)) >> shift;
-        return static_cast<int16_t>((value > max ? max : std::max(value, min)) - offset);
+    const reading::ClipLimits luma{lumaMin, lumaMax}, chroma{chromaMin, chromaMax};
+    const int depth = std::min<int>(bits, v210::kFieldBits);
+    const auto sample = [&](int field, reading::ClipLimits limits) {
+        return static_cast<int16_t>(limits(reading::Rescale(field, v210::kFieldBits, depth)) - offset);
     };
     const int pairs = static_cast<int>(count / 2);
     for (int pair = 0; pair < pairs; ++pair) {
         const v210::Position position = v210::PositionOf(2 * pair, phase);
         std::array<uint16_t, 4> fields{};
         v210::Unpack(static_cast<const uint8_t*>(src) + position.byteOffset, position.phase, fields);
-        *cb++ = sample(fields[0], chromaMin, chromaMax);
-        *y++ = sample(fields[1], lumaMin, lumaMax);
-        *cr++ = sample(fields[2], chromaMin, chromaMax);
-        *y++ = sample(fields[3], lumaMin, lumaMax);
+        *cb++ = sample(fields[0], chroma);
+        *y++ = sample(fields[1], luma);
+        *cr++ = sample(fields[2], chroma);
+        *y++ = sample(fields[3], luma);
     }
     return v210::PositionOf(2 * pairs, phase).phase;
 }
