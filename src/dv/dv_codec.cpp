@@ -41,6 +41,27 @@ DF_ChromaSubSampling_t HostCodeOf(DV_ColorSpace sampling) {
 
 }  // namespace
 
+FormatterInfo_t FormatterInfoFor(const UncompInfo_t& pixelFormat, const DVFormat& format) {
+    // Levels 0 and 255 are reserved for timing references.
+    constexpr uint16_t kMaxLevel = 254;
+    constexpr uint16_t kMinLevel = 1;
+    return {.chroma = HostCodeOf(format.sampling),
+            .fieldOrder = pixelFormat.fieldOrder,
+            .componentOrder = pixelFormat.componentOrder,
+            .resolution = pixelFormat.resolution,
+            .colorSpace = pixelFormat.colorSpace,
+            .lumaMax = kMaxLevel,
+            .lumaMin = kMinLevel,
+            .chromaMax = kMaxLevel,
+            .chromaMin = kMinLevel,
+            .bitsPerSample = 8,
+            .frameHeight = static_cast<uint16_t>(format.Height()),
+            .frameWidth = kPictureWidth,
+            .layout = format.rate == DV_Bitrate::k25Mbps ? MacroblockLayout::k25Mbps : MacroblockLayout::k50Mbps,
+            .convertTo709 = pixelFormat.colorSpace == DF_ColorSpace_t::kYCbCr709,
+            .rec601Matrix = true};
+}
+
 int DVCodec::OneTimeInitialization() {
     if (!s_initializationCompleted) s_initializationCompleted = DVVideoSegment::OneTimeInitialization() == kDVSuccess;
     return s_initializationCompleted ? kDVSuccess : kDVAllocationFailed;
@@ -160,29 +181,11 @@ bool DVCodec::HasEightBitYCbCr() const {
 }
 
 FormatterInfo_t DVCodec::FormatterInfo(const Direction& direction) const {
-    // Levels 0 and 255 are reserved for timing references.
-    constexpr uint16_t kMaxLevel = 254;
-    constexpr uint16_t kMinLevel = 1;
-    const DVFormat& format = direction.format;
-    return {.chroma = HostCodeOf(format.sampling),
-            .fieldOrder = m_pixelFormat.fieldOrder,
-            .componentOrder = m_pixelFormat.componentOrder,
-            .resolution = m_pixelFormat.resolution,
-            .colorSpace = m_pixelFormat.colorSpace,
-            .lumaMax = kMaxLevel,
-            .lumaMin = kMinLevel,
-            .chromaMax = kMaxLevel,
-            .chromaMin = kMinLevel,
-            .bitsPerSample = 8,
-            .encodeRowBytes = static_cast<uint32_t>(direction.rowBytes),
-            .decodeRowBytes = static_cast<uint32_t>(direction.rowBytes),
-            .interFieldGap = static_cast<uint32_t>(direction.gap),
-            .frameHeight = static_cast<uint16_t>(format.Height()),
-            .frameWidth = kPictureWidth,
-            .layout = format.rate == DV_Bitrate::k25Mbps ? MacroblockLayout::k25Mbps : MacroblockLayout::k50Mbps,
-            .convertTo709 = m_pixelFormat.colorSpace == DF_ColorSpace_t::kYCbCr709,
-            .rec601Matrix = true,
-            .tentFilter = m_tentFilter};
+    FormatterInfo_t info = FormatterInfoFor(m_pixelFormat, direction.format);
+    info.encodeRowBytes = info.decodeRowBytes = direction.rowBytes;
+    info.interFieldGap = direction.gap;
+    info.tentFilter = m_tentFilter;
+    return info;
 }
 
 int DVCodec::CheckPicture(const Direction& direction, bool hasFormatter) const {

@@ -12,6 +12,9 @@
 
 namespace quarn {
 
+/// What formatters must know to move the macroblocks of a format to and from a packed picture.
+FormatterInfo_t FormatterInfoFor(const UncompInfo_t& pixelFormat, const DVFormat& format);
+
 /// Results are DVError codes, and the last one is kept. One object serves one call at a time.
 class DVCodec {
 public:
