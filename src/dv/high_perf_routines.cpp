@@ -19,6 +19,7 @@ void DVCodecHighPerfRoutines::Init() {
 
 std::unique_ptr<DVVideoSegment> DVCodecHighPerfRoutines::NewDVVideoSegment(DV_Bitrate rate) {
     if (!sIsInited) return nullptr;
+    if (IsScalar()) return std::make_unique<DVVideoSegment>(rate);
     return std::make_unique<DVVideoSegment_IntelSSE2>(rate);
 }
 

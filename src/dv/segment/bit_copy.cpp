@@ -6,8 +6,6 @@
 namespace quarn {
 namespace {
 
-constexpr int kRegisterBits = 32;
-
 int BitsLeftInByte(int position) { return 8 - position % 8; }
 
 }  // namespace
@@ -22,6 +20,17 @@ void DestRegister::WriteDestReg(int count) {
         writeBitPos += taken;
         count -= taken;
     }
+}
+
+void DestRegister::Append(uint32_t bits, int count) {
+    if (pendingBits + count > kRegisterBits) WritePending();
+    pendingBits += count;
+    writeReg |= static_cast<uint32_t>(uint64_t{bits} << (kRegisterBits - pendingBits));
+}
+
+void DestRegister::WritePending() {
+    WriteDestReg(pendingBits);
+    pendingBits = 0;
 }
 
 int CopyBits(const uint8_t* src, int srcBitPos, uint8_t* dst, int dstBitPos, int count) {

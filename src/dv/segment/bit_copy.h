@@ -6,13 +6,21 @@
 
 namespace quarn {
 
+inline constexpr int kRegisterBits = 32;
+
 struct DestRegister {
     uint8_t* writeDest = nullptr;
     int writeBitPos = 0;
     uint32_t writeReg = 0;  ///< The pending bits, left-aligned.
+    int pendingBits = 0;
 
     /// Writes the first `count` pending bits, at most 32, and moves on. The bits around them keep their values.
     void WriteDestReg(int count);
+
+    /// Adds right-aligned bits to the pending ones, which are written first if the register is too full.
+    void Append(uint32_t bits, int count);
+    void WritePending();
+    int Size() const { return writeBitPos + pendingBits; }
 };
 
 /// Every other bit of the destination keeps its value. Returns 1.

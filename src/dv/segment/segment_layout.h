@@ -37,6 +37,7 @@ struct SegmentLayout {
     PerArea areaOrder;  ///< As they lie in the DIF block, which is the order in which they take overflow.
 
     constexpr int Blocks() const { return kMacroblocksPerSegment * blocksPerMacroblock; }
+    constexpr bool IsChroma(int blockOfMacroblock) const { return blockOfMacroblock >= blocksPerMacroblock - 2; }
     /// From the start of the segment.
     constexpr int AreaByte(int macroblock, int area) const {
         return macroblock * kDifBlockBytes + kQnoByte + areaOffsets[area];

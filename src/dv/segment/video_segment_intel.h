@@ -2,6 +2,7 @@
 // a few levels of quantisation and then searches for the best level of each block.
 #pragma once
 
+#include "dv/segment/block_statistics.h"
 #include "dv/segment/level_search.h"
 #include "dv/segment/video_segment.h"
 
@@ -20,6 +21,12 @@ struct LevelCosts {
     int levels = 0;
     int bitsAtStartLevel = 0;
     ByLevelAndItem<int> bits;
+};
+
+struct StagedBlock {
+    int acBits = 0;
+    int lastPosition = 0;
+    std::array<uint16_t, kCoefficientsPerBlock> quantized{};  ///< The DC as it is, then the magnitudes.
 };
 
 class DVVideoSegment_Intel : public DVVideoSegment {
@@ -54,10 +61,48 @@ public:
 
     PerBlock<int>& ClassOffsets() { return m_classOffsets; }
 
+    // The other encoders and their steps
+
+    int DraftEncode(uint8_t* segment, const TransformedSegment& source, int budget) override;
+    int HighQualityEncodeOptThreshold(uint8_t* segment, const TransformedSegment& source, int budget) override;
+    /// Does not search: a segment over the budget is dumped and coded as it is, which needs the dump files.
+    int HighQualityEncodeOptQNO(uint8_t* segment, const TransformedSegment& source, int budget) override;
+    /// As the macroblock records say. Prints the bits.
+    int EncodeSegment(uint8_t* segment, const TransformedSegment& source);
+    int LimitQLevelRanges(const TransformedSegment& source, int budget);
+    static int EstBitsAndDis_ChooseQNO(const TransformedSegment&, int) { return kDVSuccess; }
+
+    int QuantizeDCT(int block, BlockCoding coding, const int16_t* coefficients, bool emptyBlock, StagedBlock& staged);
+    int QuantizeRateShapedDCT(int macroblock, int block, const int16_t* coefficients, int mode, int dropBelow,
+                              int codeBitLimit);
+    /// Both want the block aligned to 16 bytes.
+    int QuantizeDCTEncodedAndReturnEncodeStats(int block, BlockCoding coding, const int16_t* coefficients,
+                                               BlockStats& stats) override;
+    int QuantizeDCTAndReturnEncodeStats(const int16_t* coefficients, BlockCoding coding,
+                                        BlockStats& stats) const override;
+
+    // The statistics for a choice of classes by OptRDBlended_New, in their order. None writes a stream.
+
+    PerBlock<AreaMaxima> StoreAbsDCTCoeffsAndFindAreaAmpMaxes(const TransformedSegment& source,
+                                                              PerBlock<AreaSplitMagnitudes>& magnitudes) const;
+    /// Returns the bits of all blocks, or an error.
+    int OptQuantizeDCTAndReturnEncodeStats(const Selection& selection, const TransformedSegment& source,
+                                           SegmentStatistics& statistics) const;
+    /// Enters each costly block's last option, class 3. Returns their bits, or an error.
+    int EncodeStatsAtHighestClassUsingAbsDCTCoeffs(const PerBlock<AreaSplitMagnitudes>& magnitudes,
+                                                   const PerBlock<int>& modes, const SegmentStatistics& statistics,
+                                                   PerBlock<BlockOptions>& table) const;
+    /// Enters its first option, and those between.
+    int UpdateEncodeStatsUsingAbsDCTCoeffs(const PerBlock<AreaSplitMagnitudes>& magnitudes, const PerBlock<int>& modes,
+                                           const SegmentStatistics& statistics, PerBlock<BlockOptions>& table) const;
+    int EncodeStatsUsingAbsDCTCoeffs(const AreaSplitMagnitudes& magnitudes, BlockCoding coding,
+                                     BlockStats& stats) const;
+
 private:
     static constexpr int kNoLevel = -1;
 
     int NominalLevel() const { return GetBitRate() == DV_Bitrate::k50Mbps ? 0 : 1; }
+    int StageAsRecorded(const TransformedSegment& source);
     void AdaptStartLevel(const LevelCosts& costs, int budget);
 
     int m_startLevel = kNoLevel;
@@ -67,6 +112,11 @@ private:
 class DVVideoSegment_IntelSSE2 : public DVVideoSegment_Intel {
 public:
     using DVVideoSegment_Intel::DVVideoSegment_Intel;
+
+    /// Stages one block as the rate-distortion encoder would. The last position is always given as 63.
+    int QuantizeDCT_MMX(int block, BlockCoding coding, const int16_t* coefficients, int& lastPosition);
+    /// Tells a bad mode from other faults.
+    int VideoSegmentQuantizeDCT_MMX(const TransformedSegment& source);
 };
 
 }  // namespace quarn
