@@ -13,20 +13,6 @@ ByteVector PeerEncode(const ByteVector& uyvy, const DVFormat& format) {
                    std::string("-c:v dvvideo -flags +ildct -f rawvideo -pix_fmt yuv") + sampling + "p");
 }
 
-/// The Y, Cb and Cr planes of the samples that a decoded picture holds as they were coded.
-ByteVector CodedSamples(const ByteVector& uyvy, const DVFormat& format) {
-    const int step = format.sampling == DV_ColorSpace::k411 ? 8 : 4;
-    ByteVector planes = LumaOfUyvy(uyvy);
-    for (const int byte : {0, 2}) {
-        for (int y = 0; y < format.Height(); ++y) {
-            const bool holdsCb = y % 4 >= 2;
-            if (format.sampling == DV_ColorSpace::k420 && holdsCb != (byte == 0)) continue;
-            for (int i = byte; i < 2 * kPictureWidth; i += step) planes.push_back(uyvy[2 * kPictureWidth * y + i]);
-        }
-    }
-    return planes;
-}
-
 struct Likeness {
     double luma, chroma, all;
 

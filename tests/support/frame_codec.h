@@ -100,6 +100,20 @@ inline ByteVector EveryNth(const ByteVector& bytes, size_t first, size_t step) {
 
 inline ByteVector LumaOfUyvy(const ByteVector& picture) { return EveryNth(picture, 1, 2); }
 
+/// The Y, Cb and Cr planes of the samples that a decoded picture holds as they were coded.
+inline ByteVector CodedSamples(const ByteVector& uyvy, const DVFormat& format) {
+    const int step = format.sampling == DV_ColorSpace::k411 ? 8 : 4;
+    ByteVector planes = LumaOfUyvy(uyvy);
+    for (const int byte : {0, 2}) {
+        for (int y = 0; y < format.Height(); ++y) {
+            const bool holdsCb = y % 4 >= 2;
+            if (format.sampling == DV_ColorSpace::k420 && holdsCb != (byte == 0)) continue;
+            for (int i = byte; i < 2 * kPictureWidth; i += step) planes.push_back(uyvy[2 * kPictureWidth * y + i]);
+        }
+    }
+    return planes;
+}
+
 /// In dB; infinite for equal samples.
 inline double Psnr(const ByteVector& a, const ByteVector& b) {
     EXPECT_EQ(a.size(), b.size());
