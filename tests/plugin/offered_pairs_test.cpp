@@ -43,8 +43,8 @@ int TopLine(const UncompInfo_t& picture) {
     return !IsStandardRaster(picture) ? 0 : Is525(picture.signalStandard) ? -4 : 1;
 }
 
-/// The DV picture's line with which the host's first stored field begins. An interlaced
-/// picture's field 1 is its odd lines; a progressive one's is the host's top line and every second one from there.
+/// The DV picture's line with which the host's first stored field begins. Of an interlaced picture the
+/// host's upper field is the earlier one, DV's odd lines; of a progressive one, the field of the host's top line.
 int FirstFieldLine(const UncompInfo_t& picture) {
     const int top = TopLine(picture);
     switch (picture.fieldOrder) {
@@ -126,6 +126,7 @@ public:
 private:
     static constexpr size_t kGap = 52;
 
+    /// The line of a reduced picture at the top of the host's.
     static int ReducedTopLine(const UncompInfo_t& picture) {
         if (!IsStandardRaster(picture)) return 0;
         if (Is525(picture.signalStandard)) return picture.resolution == DF_Resolution_t::kHalf ? -2 : 0;
@@ -206,16 +207,12 @@ private:
     std::map<Pixels, Bytes> m_scenes;
 };
 
-/// In 8-bit levels: what coding and subsampling take from the scene. RGB multiplies the error of the chroma.
-constexpr int kYCbCrLoss = 4;
-constexpr int kRgbLoss = 8;
-
 TEST_P(EveryPair, Encodes) {
     ForEachGroup(DVEncodeMap, [&](const CompInfo_t& format, const Pixels& pixels, const Layouts& layouts) {
         const Bytes& scene = Scene(pixels);
         const Bytes frame = Encode(format, pixels, scene);
         const Pixels plain{pixels.frameLines};
-        ASSERT_TRUE(IsNear(plain, Decode(format, frame, plain), Scene(plain), kYCbCrLoss));
+        ASSERT_TRUE(IsNear(plain, Decode(format, frame, plain), Scene(plain), CodingLoss(plain)));
 
         const Bytes toppedFrame =
             Is625(format.signalStandard) ? Encode(format, pixels, WithBlackTopLine(pixels, scene)) : Bytes();
@@ -249,7 +246,7 @@ TEST_P(EveryPair, Decodes) {
         const Bytes blackRow = BlackRow(pixels);
         for (int filter = 0; filter <= filterActs; ++filter) {
             SCOPED_TRACE(filter ? "chroma filter on" : "chroma filter off");
-            ASSERT_TRUE(IsNear(pixels, pictures[filter], Scene(pixels), GetParam().rgb ? kRgbLoss : kYCbCrLoss));
+            ASSERT_TRUE(IsNear(pixels, pictures[filter], Scene(pixels), CodingLoss(pixels)));
             for (const UncompInfo_t& layout : layouts) {
                 SCOPED_TRACE(NameOf(layout));
                 const HostRaster raster(pixels, layout, 20);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include "dv_component/format_tables.h"
 #include "host/bundle.h"
 #include "host/data_format.h"
@@ -85,7 +87,7 @@ inline Bytes DrawScene(const Pixels& pixels) {
 }
 
 /// The stored value of a picture's component number `index`, counted from its first.
-inline int ComponentAt(const Pixels& pixels, const Bytes& picture, size_t index) {
+inline double ComponentAt(const Pixels& pixels, const Bytes& picture, size_t index) {
     const auto word = [&](size_t at) { return picture[2 * at] | picture[2 * at + 1] << 8; };
     switch (pixels.type) {
         using enum DF_ComponentType_t;
@@ -93,29 +95,36 @@ inline int ComponentAt(const Pixels& pixels, const Bytes& picture, size_t index)
         case kUShort2_14: return static_cast<int16_t>(word(index));
         case k10Bit2_8: return picture[pixels.RowAt(0) + index] << 2 | (picture[index / 4] >> index % 4 * 2 & 3);
         case kV210: return (word(index / 3 * 2) | (word(index / 3 * 2 + 1) & 0x3FFF) << 16) >> index % 3 * 10 & 0x3FF;
+        case kFloat: return std::bit_cast<float>(word(2 * index) | word(2 * index + 1) << 16);
         default: return word(index);
     }
 }
 
-/// Whether no colour component differs by more than `levels` 8-bit levels, and any alpha of `actual` is opaque.
+/// Whether no colour component differs by more than `levels` 8-bit levels. Any alpha of `actual` must be
+/// opaque, but for half-size RGB, where it is zero.
 inline testing::AssertionResult IsNear(const Pixels& pixels, const Bytes& actual, const Bytes& expected, int levels) {
     if (actual.size() != expected.size()) return testing::AssertionFailure() << actual.size() << " bytes";
     const SourceFormat format{pixels.type, pixels.order};
-    const auto tolerance = static_cast<int>(StoredValue(format, 16 + levels, 0) - StoredValue(format, 16, 0));
-    const int opaque = StoredValue(format, pixels.type == DF_ComponentType_t::kUShort2_14 ? 235 : 255, 0);
+    const double tolerance = StoredValue(format, 16 + levels, 0) - StoredValue(format, 16, 0);
+    const int opaque =
+        pixels.type == DF_ComponentType_t::kUShort2_14 ? 1 << 14 : (1 << 8 * BytesPerComponent(pixels.type)) - 1;
+    const int alpha = pixels.Reduction() == 1 ? opaque : 0;
     const size_t alphaAt = !format.IsRgb() ? 4 : pixels.order == DF_ColorComponentOrder_t::kArgb ? 0 : 3;
 
     const size_t perRow = pixels.Width() * ComponentsPerPixel(pixels.order), count = perRow * pixels.Lines();
     for (size_t n = 0; n < count; ++n) {
         const bool isAlpha = n % 4 == alphaAt;
-        const int is = ComponentAt(pixels, actual, n), shouldBe = isAlpha ? opaque : ComponentAt(pixels, expected, n);
-        if (std::abs(is - shouldBe) > (isAlpha ? 0 : tolerance)) {
+        const double is = ComponentAt(pixels, actual, n), shouldBe = isAlpha ? alpha : ComponentAt(pixels, expected, n);
+        if (!(std::abs(is - shouldBe) <= (isAlpha ? 0 : tolerance))) {
             return testing::AssertionFailure()
                    << "component " << n % perRow << " of line " << n / perRow << " is " << is << ", not " << shouldBe;
         }
     }
     return testing::AssertionSuccess();
 }
+
+/// In 8-bit levels: what coding and subsampling take from the scene. RGB multiplies the error of the chroma.
+inline int CodingLoss(const Pixels& pixels) { return IsAlphaRgb(pixels.order) ? 8 : 4; }
 
 /// One codec of the loaded bundle, negotiated afresh for every frame.
 class PictureTest : public testing::Test {

@@ -37,6 +37,29 @@ TEST_F(PixelFormats, EveryDepthOfYCbCrCodesToTheSameDV50Frame) {
     }
 }
 
+TEST_F(PixelFormats, ThoseNotOnOfferStillGiveTheRightPicture) {
+    constexpr int kLines = 576;
+    const Pixels uyvy{kLines};
+    const Pixels kUnoffered[] = {{kLines, kUShort10_6, kYCbYCr},
+                                 {kLines, kUShort10_6, kBgra},
+                                 {kLines, kFloat, kCbYCrY},
+                                 {.frameLines = kLines, .order = kArgb, .resolution = DF_Resolution_t::kHalf}};
+    const Bytes original = DrawScene(uyvy);
+    for (const Pixels& pixels : kUnoffered) {
+        const Bytes scene = DrawScene(pixels);
+        for (const CompressionId id : {kVcDV25_411, kVcDV25_420, kVcDV50}) {
+            SCOPED_TRACE(testing::Message() << "case " << &pixels - kUnoffered << ", format " << id);
+            const CompInfo_t& format = *FindDVFormat(id, DF_SignalStandard_t::k625);
+            const Bytes frame =
+                pixels.Reduction() == 1 ? Encode(format, pixels, scene) : Encode(format, uyvy, original);
+            EXPECT_TRUE(IsNear(uyvy, Decode(format, frame, uyvy), original, CodingLoss(uyvy)));
+            for (const bool filter : {false, true}) {
+                EXPECT_TRUE(IsNear(pixels, Decode(format, frame, pixels, filter), scene, CodingLoss(pixels)));
+            }
+        }
+    }
+}
+
 TEST_F(PixelFormats, ThePeerReadsOurV210AndWeReadItsOwn) {
     const Pixels v210{.type = kV210};
     // Mild enough to decode within 1..254, to which 8-bit pictures are clipped and V210 is not.
