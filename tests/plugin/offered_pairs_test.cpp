@@ -20,6 +20,8 @@ struct Depth {
     bool rgb;
     /// Eight bytes of a black row, in Cb Y Cr Y or A R G B order and in the other one.
     uint64_t black, otherBlack;
+
+    friend std::ostream& operator<<(std::ostream& out, const Depth& depth) { return out << depth.name; }
 };
 
 constexpr Depth kDepths[] = {
@@ -260,8 +262,7 @@ TEST_P(EveryPair, Decodes) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Offered, EveryPair, testing::ValuesIn(kDepths),
-                         [](const auto& depth) { return depth.param.name; });
+INSTANTIATE_TEST_SUITE_P(Offered, EveryPair, testing::ValuesIn(kDepths), testing::PrintToStringParamName());
 
 TEST(OfferedPairs, AreAllOfOneOfTheDepths) {
     const auto count = [](std::span<const FormatPairing> map) {

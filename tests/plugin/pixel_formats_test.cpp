@@ -17,7 +17,7 @@ protected:
     static std::string Raw(const std::string& pixelFormat) { return "-f rawvideo -pix_fmt " + pixelFormat; }
 
     const CompInfo_t& m_dv50 = *FindDVFormat(kVcDV50, DF_SignalStandard_t::k525);
-    const Pixels m_uyvy;
+    const Pixels m_uyvy{};
 };
 
 TEST_F(PixelFormats, EveryDepthOfYCbCrCodesToTheSameDV50Frame) {
