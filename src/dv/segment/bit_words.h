@@ -35,7 +35,7 @@ struct BitRange {
     int Size() const { return end - begin; }
 };
 
-/// Writes through on every call, which costs less than deciding when to. Zeros follow the last bit.
+/// Writes through on every call, which costs less than deciding when to. Put leaves zeros after its last bit.
 class BitWriter {
 public:
     explicit BitWriter(uint8_t* bytes) : m_bytes(bytes) {}
