@@ -106,8 +106,8 @@ inline testing::AssertionResult IsNear(const Pixels& pixels, const Bytes& actual
     if (actual.size() != expected.size()) return testing::AssertionFailure() << actual.size() << " bytes";
     const SourceFormat format{pixels.type, pixels.order};
     const double tolerance = StoredValue(format, 16 + levels, 0) - StoredValue(format, 16, 0);
-    const int opaque =
-        pixels.type == DF_ComponentType_t::kUShort2_14 ? 1 << 14 : (1 << 8 * BytesPerComponent(pixels.type)) - 1;
+    using enum DF_ComponentType_t;
+    const int opaque = pixels.type == kUChar ? 0xFF : pixels.type == kUShort2_14 ? 1 << 14 : 0xFFFF;
     const int alpha = pixels.Reduction() == 1 ? opaque : 0;
     const size_t alphaAt = !format.IsRgb() ? 4 : pixels.order == DF_ColorComponentOrder_t::kArgb ? 0 : 3;
 
