@@ -3,9 +3,13 @@
 #include "formatters/reference/portable_compressed_rgb_output_formatters.h"
 #include "formatters/reference/portable_rgb_output_formatters.h"
 #include "formatters/reference/portable_ycbcr_output_formatters.h"
+#include "formatters/simd/compressed_rgb_output_formatters.h"
 #include "formatters/simd/rgb_output_formatters.h"
+#include "formatters/simd/ten_bit_output_formatters.h"
 #include "formatters/simd/yuv_output_formatters.h"
+#include "formatters/v210/v210_compressed_rgb_output_formatters.h"
 #include "formatters/v210/v210_output_formatters.h"
+#include "formatters/v210/v210_ten_bit_output_formatters.h"
 
 namespace quarn {
 namespace {
@@ -15,11 +19,7 @@ using Output = std::unique_ptr<CDCTOutputFormatter>;
 
 template <class Sse2, class Reference>
 Output New(bool baseline) {
-    if constexpr (std::is_void_v<Sse2>) {
-        return baseline ? NewTwin<CDCTOutputFormatter, Reference, Reference>(baseline) : nullptr;
-    } else {
-        return NewTwin<CDCTOutputFormatter, Sse2, Reference>(baseline);
-    }
+    return NewTwin<CDCTOutputFormatter, Sse2, Reference>(baseline);
 }
 
 Output NewYCbCr(DF_ComponentType_t type, bool baseline) {
@@ -49,42 +49,63 @@ Output NewRgb(DF_ComponentType_t type, bool baseline) {
 
 Output NewYCbCrFromTenBits(DF_ComponentType_t type, bool baseline) {
     switch (type) {
-        case kUChar: return New<void, CBaseDCTOutputFormatter_YUV_UCHAR_10BitIn>(baseline);
-        case kUShort10_6: return New<void, CBaseDCTOutputFormatterYUV_USHORT_10_6_10BitIn>(baseline);
-        case kUShort2_14: return New<void, CBaseDCTOutputFormatterYUV_USHORT_2_14_10BitIn>(baseline);
-        case k10Bit2_8: return New<void, CBaseOutputFormatter_YUV_10Bit_2_8_10BitIn>(baseline);
-        case kFloat: return New<void, CBaseDCTOutputFormatterYUV_FLOAT_10BitIn>(baseline);
+        case kUChar:
+            return New<COptDCTOutputFormatter_YUV_UCHAR_10BitIn, CBaseDCTOutputFormatter_YUV_UCHAR_10BitIn>(baseline);
+        case kUShort10_6:
+            return New<COptDCTOutputFormatterYUV_USHORT_10_6_10BitIn, CBaseDCTOutputFormatterYUV_USHORT_10_6_10BitIn>(
+                baseline);
+        case kUShort2_14:
+            return New<COptDCTOutputFormatterYUV_USHORT_2_14_10BitIn, CBaseDCTOutputFormatterYUV_USHORT_2_14_10BitIn>(
+                baseline);
+        case k10Bit2_8:
+            return New<COptOutputFormatter_YUV_10Bit_2_8_10BitIn, CBaseOutputFormatter_YUV_10Bit_2_8_10BitIn>(baseline);
+        case kFloat:
+            return New<COptDCTOutputFormatter_YUV_FLOAT_10BitIn, CBaseDCTOutputFormatterYUV_FLOAT_10BitIn>(baseline);
+        case kV210:
+            return New<COptDCTOutputFormatterYUV_V210_10BitIn, CBaseDCTOutputFormatterYUV_V210_10BitIn>(baseline);
         default: return nullptr;
     }
 }
 
 Output NewRgbFromTenBits(DF_ComponentType_t type, bool baseline) {
     switch (type) {
-        case kUChar: return New<void, CBaseDCTOutputFormatter_RGB_UCHAR_10BitIn>(baseline);
-        case kUShort10_6: return New<void, CBaseDCTOutputFormatter_RGB_USHORT_10_6_10BitIn>(baseline);
-        case kUShort2_14: return New<void, BaseOutputFormatter_RGB_USHORT_2_14_10BitIn>(baseline);
-        case kShort: return New<void, CBaseDCTOutputFormatter_RGB_SHORT_10BitIn>(baseline);
+        case kUChar:
+            return New<COptDCTOutputFormatter_RGB_UCHAR_10BitIn, CBaseDCTOutputFormatter_RGB_UCHAR_10BitIn>(baseline);
+        case kUShort10_6:
+            return New<COptDCTOutputFormatter_RGB_USHORT_10_6_10BitIn, CBaseDCTOutputFormatter_RGB_USHORT_10_6_10BitIn>(
+                baseline);
+        case kUShort2_14:
+            return New<OptOutputFormatter_RGB_USHORT_2_14_10BitIn, BaseOutputFormatter_RGB_USHORT_2_14_10BitIn>(
+                baseline);
+        case kShort:
+            return New<COptDCTOutputFormatter_RGB_SHORT_10BitIn, CBaseDCTOutputFormatter_RGB_SHORT_10BitIn>(baseline);
         default: return nullptr;
     }
 }
 
 Output NewYCbCrFromCodedRgb(DF_ComponentType_t type, bool baseline) {
     switch (type) {
-        case kUChar: return New<void, CBaseDCTRGBOutputFormatter_YUV_UCHAR>(baseline);
-        case kUShort10_6: return New<void, CBaseDCTRGBOutputFormatter_YUV_USHORT_10_6>(baseline);
-        case kUShort2_14: return New<void, CBaseDCTRGBOutputFormatter_YUV_SHORT_2_14>(baseline);
-        case k10Bit2_8: return New<void, CBaseDCTRGBOutputFormatter_YUV_10Bit_2_8>(baseline);
-        case kFloat: return New<void, CBaseDCTRGBOutputFormatter_YUV_FLOAT>(baseline);
+        case kUChar: return New<COptDCTRGBOutputFormatter_YUV_UCHAR, CBaseDCTRGBOutputFormatter_YUV_UCHAR>(baseline);
+        case kUShort10_6:
+            return New<COptDCTRGBOutputFormatter_YUV_USHORT_10_6, CBaseDCTRGBOutputFormatter_YUV_USHORT_10_6>(baseline);
+        case kUShort2_14:
+            return New<COptDCTRGBOutputFormatter_YUV_USHORT_2_14, CBaseDCTRGBOutputFormatter_YUV_SHORT_2_14>(baseline);
+        case k10Bit2_8:
+            return New<COptDCTRGBOutputFormatter_YUV_10Bit_2_8, CBaseDCTRGBOutputFormatter_YUV_10Bit_2_8>(baseline);
+        case kFloat: return New<COptDCTRGBOutputFormatter_YUV_FLOAT, CBaseDCTRGBOutputFormatter_YUV_FLOAT>(baseline);
+        case kV210: return New<COptDCTRGBOutputFormatter_YUV_V210, CBaseDCTRGBOutputFormatter_YUV_V210>(baseline);
         default: return nullptr;
     }
 }
 
 Output NewRgbFromCodedRgb(DF_ComponentType_t type, bool baseline) {
     switch (type) {
-        case kUChar: return New<void, CBaseDCTRGBOutputFormatter_RGB_UCHAR>(baseline);
-        case kUShort10_6: return New<void, CBaseDCTRGBOutputFormatter_RGB_USHORT_10_6>(baseline);
-        case kUShort2_14: return New<void, CBaseDCTRGBOutputFormatter_RGB_USHORT_2_14>(baseline);
-        case kShort: return New<void, CBaseDCTRGBOutputFormatter_RGB_SHORT>(baseline);
+        case kUChar: return New<COptDCTRGBOutputFormatter_RGB_UCHAR, CBaseDCTRGBOutputFormatter_RGB_UCHAR>(baseline);
+        case kUShort10_6:
+            return New<COptDCTRGBOutputFormatter_RGB_USHORT_10_6, CBaseDCTRGBOutputFormatter_RGB_USHORT_10_6>(baseline);
+        case kUShort2_14:
+            return New<COptDCTRGBOutputFormatter_RGB_USHORT_2_14, CBaseDCTRGBOutputFormatter_RGB_USHORT_2_14>(baseline);
+        case kShort: return New<COptDCTRGBOutputFormatter_RGB_SHORT, CBaseDCTRGBOutputFormatter_RGB_SHORT>(baseline);
         default: return nullptr;
     }
 }

@@ -3,6 +3,7 @@
 
 #include <bitset>
 
+#include "formatters/host_rows.h"
 #include "formatters/line_buffers.h"
 #include "formatters/output_request.h"
 #include "formatters/output_walk.h"
@@ -68,8 +69,14 @@ protected:
 
     DF_ComponentType_t ComponentType() const { return m_type; }
     int SamplesPerPixel() const;
+    int PixelBytes() const { return SamplesPerPixel() * BytesPerComponent(m_type); }
     /// The host's pitch in bytes, or else that of packed rows.
     ptrdiff_t RowBytes(int reductionShift = 0) const;
+
+    output::RowCall CallFor(output::HostRow dst, unsigned firstRow, unsigned rowCount,
+                            const OutPutFormattingStruct* request, int shift = 0) const {
+        return {dst, RowBytes(shift), PixelBytes(), shift, firstRow, rowCount, OrDefault(request)};
+    }
 
     /// The whole of a macroblock operation but its pixels: `write(samples, walk, x)` is called for each macroblock,
     /// x being the pixels between it and the first.

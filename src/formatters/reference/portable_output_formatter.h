@@ -54,7 +54,6 @@ protected:
     using CDCTOutputFormatter::CDCTOutputFormatter;
 
     bool HasTwoPlanes() const { return ComponentType() == DF_ComponentType_t::k10Bit2_8; }
-    int PixelBytes() const { return SamplesPerPixel() * BytesPerComponent(ComponentType()); }
 
     /// A two-plane picture is where the request says, any other at `dst`.
     HostRow Destination(uint8_t* dst, const OutPutFormattingStruct& request) const {
@@ -63,11 +62,6 @@ protected:
 
     int CheckRowCall(HostRow dst, const auto*... pointers) const {
         return CheckCall(dst.pixels, HasTwoPlanes() ? dst.remainders : dst.pixels, pointers...);
-    }
-
-    RowCall CallFor(HostRow dst, unsigned firstRow, unsigned rowCount, const OutPutFormattingStruct* request,
-                    int shift = 0) const {
-        return {dst, RowBytes(shift), PixelBytes(), shift, firstRow, rowCount, OrDefault(request)};
     }
 
     /// Calls `write(MacroblockRow, HostRow)` for every row of the macroblocks, once their chroma is 4:2:2. The plane

@@ -27,9 +27,22 @@ struct PixelRun {
         return {Words::Load(samples + row.lumaLeft), Words::Load(samples + row.lumaRight),
                 Words::Load(samples + row.cb), Words::Load(samples + row.cr)};
     }
+
+    void Store(int16_t* samples, const WalkRow& row) const {
+        left.Store(samples + row.lumaLeft);
+        right.Store(samples + row.lumaRight);
+        cb.Store(samples + row.cb);
+        cr.Store(samples + row.cr);
+    }
 };
 
-/// The same as whole levels, the chroma in the low halves. Every sink takes it, and some have a short cut for it.
+/// A run with `map` applied to each of its four vectors.
+template <class Run>
+Run Mapped(const Run& run, auto map) {
+    return {map(run.left), map(run.right), map(run.cb), map(run.cr)};
+}
+
+/// Sixteen pixels as whole levels, the chroma in the low halves. Every sink takes it, and some have a short cut for it.
 struct ByteRun {
     Bytes luma, cb, cr;
 

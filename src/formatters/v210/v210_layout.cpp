@@ -55,6 +55,12 @@ void Pack(std::span<const uint16_t> fields, uint8_t* dst, V210_BROKEN_LONG phase
     MergeWord(fields, dst, 0);
 }
 
+void PackPair(std::array<int, 4> cbYCrY, uint8_t* row, Position position) {
+    std::array<uint16_t, 4> fields{};
+    std::ranges::copy(cbYCrY, fields.begin());
+    Pack(fields, row + position.byteOffset, position.phase);
+}
+
 }  // namespace v210
 
 V210_BROKEN_LONG Extract_From_V210(const void* src, V210_BROKEN_LONG phase, int16_t* y, int16_t* cb, int16_t* cr,

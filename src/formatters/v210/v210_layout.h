@@ -1,6 +1,7 @@
 // Packs runs of 10-bit fields into V210 words, and unpacks them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -19,6 +20,9 @@ void Unpack(const uint8_t* src, V210_BROKEN_LONG phase, std::span<uint16_t> fiel
 /// Writes the low ten bits of each value into consecutive fields. A first or last word that is shared with a
 /// neighbouring run keeps that run's fields. Bits 31:30 are cleared by the run that writes a word's third field.
 void Pack(std::span<const uint16_t> fields, uint8_t* dst, V210_BROKEN_LONG phase);
+
+/// The same for the four fields of a pixel pair, at its position in a row.
+void PackPair(std::array<int, 4> cbYCrY, uint8_t* row, Position position);
 
 }  // namespace v210
 

@@ -8,6 +8,7 @@ namespace quarn {
 namespace {
 
 using namespace output;
+using v210::PackPair;
 
 /// The place of the macroblock that lies `x` pixels into a call. A call of several starts on a group boundary.
 v210::Position MacroblockPosition(const FormatterInfo_t& info, const OutPutFormattingStruct& request, unsigned count,
@@ -16,12 +17,6 @@ v210::Position MacroblockPosition(const FormatterInfo_t& info, const OutPutForma
     // The right-edge macroblock of 4:1:1 comes with the phase of the run before it.
     const bool rightEdge = info.chroma == DF_ChromaSubSampling_t::k411 && !request.ordinary411MB;
     return {0, v210::PositionOf(rightEdge ? kBandPixels : 0, request.v210Phase).phase};
-}
-
-void PackPair(std::array<int, 4> cbYCrY, uint8_t* row, v210::Position position) {
-    std::array<uint16_t, 4> fields{};
-    std::ranges::copy(cbYCrY, fields.begin());
-    v210::Pack(fields, row + position.byteOffset, position.phase);
 }
 
 void PackMacroblock(const uint16_t* samples, const MacroblockWalk& walk, uint8_t* dst, V210_BROKEN_LONG phase) {

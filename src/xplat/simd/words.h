@@ -159,6 +159,9 @@ inline Longs OddLanes(Longs a, Longs b) {
     return Longs(_mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a.raw), _mm_castsi128_ps(b.raw), 0xDD)));
 }
 
+/// Lanes 0, 2, 4 and 6 of a, then of b.
+inline Words EvenLanes(Words a, Words b) { return Pack(As<Longs>(a) << 16 >> 16, As<Longs>(b) << 16 >> 16); }
+
 /// Each half filled with its own lane kLane.
 template <int kLane>
 Words BroadcastInHalves(Words a) {
