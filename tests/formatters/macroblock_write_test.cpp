@@ -97,14 +97,6 @@ Values Components(const Format& format, const Row& samples, bool baseline) {
     return out;
 }
 
-/// The stored line of a picture row, or -1.
-int StoredLine(FieldStorage storage, int row) {
-    const bool upper = row % 2 == 0;
-    if (storage == FieldStorage::kFrame) return row;
-    if (HoldsOneField(storage)) return upper == (storage == FieldStorage::kUpperOnly) ? row / 2 : -1;
-    return row / 2 + (upper == (storage == FieldStorage::kUpperFirst) ? 0 : kHeight / 2);
-}
-
 /// Calls the writer as the frame codec does.
 void Write(CDCTOutputFormatter& writer, const Format& format, const Macroblock& mb, Samples samples,
            HostPicture& picture, int line) {
@@ -141,7 +133,7 @@ void CheckPicture(const Format& format, Chroma chroma, FieldOrder fieldOrder, bo
         Write(*writer, format, mb, baseline ? mb.samples : mb.Folded(), written,
               storage == FieldStorage::kFrame ? mb.y : mb.y / 2);
         for (int row = 0; row < (chroma == Chroma::k422 ? 8 : 16); ++row) {
-            const int line = StoredLine(storage, mb.y + (mb.Ordinary() ? row % 8 : row));
+            const int line = StoredLine(storage, mb.y + (mb.Ordinary() ? row % 8 : row), kHeight);
             const int x = mb.x + (mb.Ordinary() ? row / 8 * 16 : 0);
             if (line >= 0)
                 expected.Put(line, x * (format.IsRgb() ? 4 : 2),

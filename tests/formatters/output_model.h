@@ -24,7 +24,7 @@ struct Format {
     Order order;
     bool rec709 = false;  ///< The host's colour space, or for RGB the matrix.
 
-    bool IsRgb() const { return IsAlphaRgb(order); }
+    bool IsRgb() const { return IsAlphaRgb(order) || order == Order::kRgb || order == Order::kBgr; }
     std::string Name() const {
         return "type " + std::to_string(static_cast<int>(type)) + " order " + std::to_string(static_cast<int>(order)) +
                (rec709 ? " 709" : " 601");
@@ -61,12 +61,32 @@ inline FormatterInfo_t InfoFor(const Format& format, Chroma chroma, int width, i
     return info;
 }
 
-inline std::unique_ptr<CDCTOutputFormatter> NewWriter(Type type, const FormatterInfo_t& info, bool baseline = false) {
+enum class Input { kPlain, kTenBits, kCodedRgb };
+
+inline auto NewUnconfiguredWriter(Type type, const FormatterInfo_t& info, bool baseline, Input input) {
     Factory factory;
     factory.SetBaseline(baseline ? _zefBool::kTrue : _zefBool::kFalse);
-    auto writer = factory.NewCDCTOutputFormatter(type, info.resolution, _zefBool::kFalse, info.colorSpace);
+    factory.SetCompressedRGB(input == Input::kCodedRgb ? _zefBool::kTrue : _zefBool::kFalse);
+    const bool tenBits = input == Input::kTenBits;
+    const bool reduced = info.resolution != DF_Resolution_t::kFull;
+    return factory.NewCDCTOutputFormatter(tenBits && reduced ? Type::kUShort : type, info.resolution,
+                                          tenBits ? _zefBool::kTrue : _zefBool::kFalse, info.colorSpace);
+}
+
+inline auto NewWriter(Type type, const FormatterInfo_t& info, bool baseline = false, Input input = Input::kPlain) {
+    auto writer = NewUnconfiguredWriter(type, info, baseline, input);
     EXPECT_EQ(writer->OutputDataFormatSetParameters(&info), kFormatterOk);
     return writer;
+}
+
+/// Every SSE2 class, and the portable one of V210.
+inline void ForEachWriter(auto check) {
+    for (const Format& format : AllFormats()) {
+        SCOPED_TRACE(format.Name());
+        check(format, false);
+        SCOPED_TRACE("portable");
+        if (format.type == Type::kV210) check(format, true);
+    }
 }
 
 /// A misaligned picture with an odd pitch. Its lines are numbered as stored, `gap` bytes lying before line `split`.
@@ -125,6 +145,23 @@ private:
     int m_pitch, m_fieldLines, m_twoBitBytes, m_fieldBytes;
     GuardedBuffer m_bytes;
 };
+
+template <class T>
+uint8_t* BytesOf(std::vector<T>& values, size_t first = 0) {
+    return reinterpret_cast<uint8_t*>(values.data() + first);
+}
+
+inline OutPutFormattingStruct RequestFor(HostPicture& picture) {
+    return {.pTwoBitPlane = picture.TwoBitLine(0), .pEightBitPlane = picture.Line(0)};
+}
+
+/// The stored line of a picture row, or -1.
+inline int StoredLine(FieldStorage storage, int row, int height) {
+    const bool upper = row % 2 == 0;
+    if (storage == FieldStorage::kFrame) return row;
+    if (HoldsOneField(storage)) return upper == (storage == FieldStorage::kUpperOnly) ? row / 2 : -1;
+    return row / 2 + (upper == (storage == FieldStorage::kUpperFirst) ? 0 : height / 2);
+}
 
 /// A row of 4:2:2 samples at any one scale.
 struct Row {

@@ -5,8 +5,6 @@
 
 namespace quarn::output_model::portable {
 
-enum class Input { kPlain, kTenBits, kCodedRgb };
-
 /// V210 has its tests with its SSE2 twin.
 inline std::vector<Format> Formats() {
     std::vector<Format> formats = AllFormats();
@@ -14,30 +12,11 @@ inline std::vector<Format> Formats() {
     return formats;
 }
 
-inline std::unique_ptr<CDCTOutputFormatter> NewUnconfigured(Input input, Type type, const FormatterInfo_t& info) {
-    Factory factory;
-    factory.SetBaseline(_zefBool::kTrue);
-    factory.SetCompressedRGB(input == Input::kCodedRgb ? _zefBool::kTrue : _zefBool::kFalse);
-    const bool tenBits = input == Input::kTenBits;
-    const bool reduced = info.resolution != DF_Resolution_t::kFull;
-    return factory.NewCDCTOutputFormatter(tenBits && reduced ? Type::kUShort : type, info.resolution,
-                                          tenBits ? _zefBool::kTrue : _zefBool::kFalse, info.colorSpace);
+inline auto NewUnconfigured(Input input, Type type, const FormatterInfo_t& info) {
+    return NewUnconfiguredWriter(type, info, true, input);
 }
 
-inline std::unique_ptr<CDCTOutputFormatter> New(Input input, Type type, const FormatterInfo_t& info) {
-    auto writer = NewUnconfigured(input, type, info);
-    EXPECT_EQ(writer->OutputDataFormatSetParameters(&info), kFormatterOk);
-    return writer;
-}
-
-template <class T>
-uint8_t* BytesOf(std::vector<T>& values, size_t first = 0) {
-    return reinterpret_cast<uint8_t*>(values.data() + first);
-}
-
-inline OutPutFormattingStruct RequestFor(HostPicture& picture) {
-    return {.pTwoBitPlane = picture.TwoBitLine(0), .pEightBitPlane = picture.Line(0)};
-}
+inline auto New(Input input, Type type, const FormatterInfo_t& info) { return NewWriter(type, info, true, input); }
 
 /// From levels with eight fraction bits.
 inline Values YCbCrRow(const Format& format, const Row& levels) {
