@@ -167,12 +167,11 @@ constexpr Chroma kThreeComponents{2};
 FormatterInfo_t CodedRgbInfo(const Format& format, int width) {
     const bool ycbcr = IsPacked422(format.order);
     FormatterInfo_t info = InfoFor(format,
-                                   ycbcr            ? Chroma::k422
-                                   : format.IsRgb() ? Chroma::k444
-                                                    : kThreeComponents,
+                                   ycbcr                      ? Chroma::k422
+                                   : IsAlphaRgb(format.order) ? Chroma::k444
+                                                              : kThreeComponents,
                                    width, 16);
     info.layout = MacroblockLayout::kThreePlanes;
-    if (!ycbcr) info.colorSpace = DF_ColorSpace_t::kRgb;
     return info;
 }
 
