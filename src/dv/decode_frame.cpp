@@ -6,6 +6,7 @@
 #include "dv/dv_codec.h"
 #include "dv/format/dif_layout.h"
 #include "dv/format/shuffle.h"
+#include "formatters/component_positions.h"
 #include "zef/pixel_layout.h"
 
 namespace quarn {
@@ -66,7 +67,7 @@ int DVCodec::Decode(const uint8_t* frame, uint8_t* pixels, unsigned frameBytes) 
     if (const int error = throughPlanes ? DecodeThroughPlanes(frame) : DecodeIntoPicture(frame)) return error;
     if (m_decodeMode.chromaFilter == ChromaFilter::kInPlace) {
         Upsampling_15_Tap_ChromaFilter(m_preload.decode.picture.lines, kPacked422RowBytes,
-                                       FirstChromaByte(m_pixelFormat.componentOrder));
+                                       PairPositionsOf(m_pixelFormat.componentOrder).cb);
     }
     if (m_decodeMode.fixUpBorders) Kernels::sFixupBorders_Fcn(m_preload);
     Kernels::sIDCTFrameDone_Fcn();

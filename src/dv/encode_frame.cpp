@@ -4,7 +4,7 @@
 #include "dv/chroma_filters.h"
 #include "dv/dv_codec.h"
 #include "dv/frame_container.h"
-#include "zef/pixel_layout.h"
+#include "formatters/component_positions.h"
 
 namespace quarn {
 
@@ -24,7 +24,7 @@ int DVCodec::Encode(uint8_t* dvOut, uint8_t* pixels) {
 
     if (m_encode.format.sampling == DV_ColorSpace::k411 && HasEightBitYCbCr()) {
         Downsampling_7_Tap_ChromaFilter(m_preload.encode.picture.lines, kPacked422RowBytes,
-                                        FirstChromaByte(m_pixelFormat.componentOrder));
+                                        PairPositionsOf(m_pixelFormat.componentOrder).cb);
     }
     return EncodeSegments(dvOut);
 }

@@ -6,9 +6,13 @@
 
 namespace quarn {
 
-/// Luma, and R, G and B: (level * Y_S214_Mul_Const - Y_S214_Add_Const) >> 12.
 inline constexpr int Y_S214_Mul_Const = 1197;
 inline constexpr int Y_S214_Add_Const = 4900743;
+
+/// For luma, and for R, G and B.
+constexpr int16_t FixedOfLuma(uint16_t level) {
+    return static_cast<int16_t>((level * Y_S214_Mul_Const - Y_S214_Add_Const) >> 12);
+}
 
 /// Chroma: (level * (C_S214_Mul_Const_1 + C_S214_Mul_Const_2) - C_S214_Add_Const) >> 17.
 inline constexpr int C_S214_Mul_Const_1 = 32767;

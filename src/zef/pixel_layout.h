@@ -53,9 +53,6 @@ constexpr bool IsPacked422(DF_ColorComponentOrder_t order) {
     return order == DF_ColorComponentOrder_t::kYCbYCr || order == DF_ColorComponentOrder_t::kCbYCrY;
 }
 
-/// Where Cb lies among the four components of a 4:2:2 pixel pair; Cr is two further on.
-constexpr int FirstChromaByte(DF_ColorComponentOrder_t order) { return order == DF_ColorComponentOrder_t::kYCbYCr; }
-
 constexpr bool IsAlphaRgb(DF_ColorComponentOrder_t order) {
     return order == DF_ColorComponentOrder_t::kArgb || order == DF_ColorComponentOrder_t::kBgra;
 }

@@ -40,7 +40,8 @@ ByteVector ExpectBothDecodersAgree(const ByteVector& frame, const DVFormat& form
     return theirs;
 }
 
-// The encoders are compared over all samples, because ours gives more of the bits to chroma and fewer to luma.
+// The encoders are compared over all samples. Ours weighs every block alike, whereas the peer's streams code chroma a
+// step coarser and spend those bits on luma.
 TEST(Peer, ReadsOurFramesAndWeReadItsAndOursAreAsGood) {
     for (const DVFormat& format : kAllDVFormats) {
         SCOPED_TRACE(format);

@@ -32,6 +32,9 @@ constexpr int BlocksPerMacroblock(DV_Bitrate rate) { return rate == DV_Bitrate::
 /// The bits that the AC codes of a segment may take, end-of-block codes included.
 constexpr int SegmentBudgetBits(DV_Bitrate rate) { return rate == DV_Bitrate::k25Mbps ? 2680 : 2640; }
 
+/// Decoded coefficients have this many fraction bits, and the inverse transform keeps them.
+inline constexpr int kDecodedFractionBits = 6;
+
 /// How a block is transformed: whole, or as the sum and the difference of its two fields.
 enum DctMode : int { kDct88 = 0, kDct248 = 1 };
 

@@ -6,8 +6,9 @@ namespace {
 
 using namespace kernels;
 
-constexpr Rounding4 kDown4{kPlusHalf, kPlusOne, kPlusOne};
-constexpr Rounding8 kDown88{kDown4, kDown4, kPlusHalf, kPlusQuarter, kPlusQuarter, kPlusQuarter, kPlusQuarter};
+constexpr Rounding4 kVertical4{kPlusHalf, kPlusOne, kPlusOne};
+constexpr Rounding8 kVertical88{kVertical4,   kVertical4,   kPlusHalf,   kPlusQuarter,
+                                kPlusQuarter, kPlusQuarter, kPlusQuarter};
 
 /// Half of the transform of one field: a bit more than the vector kernels have room for.
 Four<int> FieldDct(const Four<int>& x) {
@@ -28,7 +29,7 @@ void TransformBlock(const int16_t* block, ptrdiff_t rowStep, DctMode mode, int16
     const int shift = mode == kDct88 ? kWeightBits : kWeightBits + 1;
     for (int h = 0; h < 8; ++h) {
         const Eight<int> column =
-            mode == kDct88 ? ForwardDown88<kDown88>(columns[h]) : ForwardDown248(columns[h], FieldDct);
+            mode == kDct88 ? ForwardDown88<kVertical88>(columns[h]) : ForwardDown248(columns[h], FieldDct);
         for (int v = 0; v < 8; ++v) {
             const int place = 8 * v + h;
             const int64_t weighted = int64_t{column[v]} * FDCT_Weights[mode][place];

@@ -7,7 +7,7 @@
 namespace quarn::kernels {
 
 /// Decoded samples are 8-bit levels with six fraction bits.
-inline constexpr int kFractionBits = 6;
+inline constexpr int kFractionBits = kDecodedFractionBits;
 inline constexpr int kMidGrey = 128 << kFractionBits;
 /// With this level shift, dropping the fraction rounds to the nearest level.
 inline constexpr int kRoundingMidGrey = kMidGrey + (1 << kFractionBits) / 2;

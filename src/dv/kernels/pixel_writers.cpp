@@ -102,7 +102,7 @@ Four<uint8_t> RgbOfGroups(const int16_t* line, int x, int width, DF_ColorCompone
 
 void Store2_14(Four<uint8_t> levels, DF_ColorComponentOrder_t order, uint8_t* to) {
     Four<int16_t> pixel;
-    for (int i = 0; i < 4; ++i) pixel[i] = ((levels[i] << 8) * Y_S214_Mul_Const - Y_S214_Add_Const) >> 12;
+    for (int i = 0; i < 4; ++i) pixel[i] = FixedOfLuma(levels[i] << 8);
     pixel[AlphaPositionOf(order)] = 0;
     std::memcpy(to, pixel.data(), sizeof pixel);
 }

@@ -80,9 +80,6 @@ constexpr QuantizerTable<T> InitializeLUTS(EntryOf entryOf) {
     return table;
 }
 
-/// Decoded coefficients have this many fraction bits.
-inline constexpr int kDecodedFractionBits = 6;
-
 /// The encoder's right shifts and the decoder's left shifts.
 inline constexpr auto s_qStep = InitializeLUTS<uint8_t>([](int shift) { return shift; });
 inline constexpr auto s_qStepIDCT = InitializeLUTS<uint16_t>([](int shift) { return shift + kDecodedFractionBits; });

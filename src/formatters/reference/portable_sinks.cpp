@@ -21,7 +21,7 @@ uint8_t NearestByte(int level) { return static_cast<uint8_t>(std::min((level + 1
 uint8_t HighByte(int level) { return static_cast<uint8_t>(level >> 8); }
 uint16_t Word(int level) { return static_cast<uint16_t>(level); }
 
-int16_t FixedLuma(int level) { return static_cast<int16_t>((Word(level) * Y_S214_Mul_Const - Y_S214_Add_Const) >> 12); }
+int16_t FixedLuma(int level) { return FixedOfLuma(Word(level)); }
 
 int16_t FixedChroma(int level) {
     constexpr int64_t kGain = C_S214_Mul_Const_1 + C_S214_Mul_Const_2;
