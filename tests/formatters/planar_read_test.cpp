@@ -1,4 +1,5 @@
 #include "formatters/input_classes.h"
+#include "support/guarded_buffer.h"
 
 namespace quarn::input_test {
 namespace {
@@ -200,6 +201,42 @@ TEST(PlanarRead, TenBitTypesKeepAllTheirBits) {
         for (int c = 0; c < 3; ++c) {
             const auto expected = [&](int x) { return stored(x, 1, c); };
             EXPECT_TRUE(planes.RowIs(1, c, expected, 0)) << input;
+        }
+    }
+}
+
+TEST(PlanarRead, GivesBackThePlanesThatATenBitV210WriterTook) {
+    const auto bytes = [](uint16_t* samples) { return reinterpret_cast<uint8_t*>(samples); };
+    for (const bool portable : {false, true}) {
+        for (const SourceGeometry& geometry : Geometries()) {
+            const InputClass input{{Type::kV210, Order::kCbYCrY}, portable};
+            const SourcePicture layout(input.format, geometry, Flat(0, 0, 0));
+            FormatterInfo_t info = layout.Info(Chroma::k422);
+            info.decodeRowBytes = info.encodeRowBytes;
+            info.bitsPerSample = 10;
+            info.lumaMin = info.chromaMin = 0;
+            info.lumaMax = info.chromaMax = 1023;
+
+            Factory factory;
+            factory.SetBaseline(portable ? _zefBool::kTrue : _zefBool::kFalse);
+            const auto writer = factory.NewCDCTOutputFormatter(Type::kV210, DF_Resolution_t::kFull, _zefBool::kTrue,
+                                                               DF_ColorSpace_t::kYCbCr601);
+            ASSERT_TRUE(writer);
+            ASSERT_EQ(writer->OutputDataFormatSetParameters(&info), kFormatterOk);
+
+            const size_t pixels = geometry.width * geometry.height;
+            auto planes = RandomValues<uint16_t>(2 * pixels, 0, 1023, 1);
+            std::vector<uint8_t> picture(layout.size());
+            ASSERT_EQ(writer->ExtractInterleavedDataFromPlanarData(bytes(planes.data()), bytes(&planes[pixels]),
+                                                                   bytes(&planes[pixels * 3 / 2]), picture.data(), 0,
+                                                                   geometry.height, nullptr),
+                      kFormatterOk);
+
+            std::vector<uint16_t> back(planes.size());
+            InPutFormattingStruct request{.noLevelShift = true};
+            input.New(info)->ExtractPlanarDataFromInterleavedData(picture.data(), bytes(back.data()), 0,
+                                                                  geometry.height, &request);
+            EXPECT_EQ(back, planes) << input << ", field order " << static_cast<int>(geometry.fieldOrder);
         }
     }
 }
