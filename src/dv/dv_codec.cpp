@@ -39,6 +39,14 @@ DF_ChromaSubSampling_t HostCodeOf(DV_ColorSpace sampling) {
     return sampling == DV_ColorSpace::k420 ? DF_ChromaSubSampling_t::k420 : DF_ChromaSubSampling_t::k422;
 }
 
+/// The formatters put the lines of a reduced picture one below the other, and take an unknown order for two fields.
+bool HasUsableFieldOrder(const UncompInfo_t& pixelFormat) {
+    const FieldStorage storage = StorageOf(pixelFormat.fieldOrder);
+    const bool reducedByFormatter =
+        ReductionShift(pixelFormat.resolution) != 0 && IsPacked422(pixelFormat.componentOrder);
+    return storage != FieldStorage::kUnknown && !(reducedByFormatter && HoldsSeparateFields(storage));
+}
+
 }  // namespace
 
 FormatterInfo_t FormatterInfoFor(const UncompInfo_t& pixelFormat, const DVFormat& format) {
@@ -189,7 +197,7 @@ FormatterInfo_t DVCodec::FormatterInfo(const Direction& direction) const {
 }
 
 int DVCodec::CheckPicture(const Direction& direction, bool hasFormatter) const {
-    if (!hasFormatter) return kDVNotSupported;
+    if (!hasFormatter || !HasUsableFieldOrder(m_pixelFormat)) return kDVNotSupported;
     const int width = kPictureWidth >> ReductionShift(m_pixelFormat.resolution);
     const int packed = PackedRowBytes(m_pixelFormat.componentType, m_pixelFormat.componentOrder, width);
     return direction.rowBytes != 0 && direction.rowBytes < packed ? kDVInvalidRowBytes : kDVSuccess;

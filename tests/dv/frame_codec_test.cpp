@@ -101,6 +101,11 @@ TEST(FrameCodec, RefusesABadPictureBeforeWritingAnything) {
     codec->SetRowBytesForDecode(1439);
     EXPECT_EQ(codec->DecodeFrame(good.data(), picture.data(), 0, 0), kDVInvalidRowBytes);
     EXPECT_EQ(withoutFormatter->DecodeFrame(good.data(), picture.data(), 0, 0), kDVNotSupported);
+    for (const UncompInfo_t& pixels :
+         {Pixels(Type::kUChar, false, Order{3}),
+          Pixels(Type::kUChar, false, Order::kSeparateUpperFirst, DF_Resolution_t::kHalf)}) {
+        EXPECT_EQ(FrameCodec(k525_411, pixels)->DecodeFrame(good.data(), picture.data(), 0, 0), kDVNotSupported);
+    }
     EXPECT_TRUE(GuardedBuffer::Untouched(picture.Span()));
 }
 
