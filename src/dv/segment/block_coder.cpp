@@ -8,14 +8,12 @@
 namespace quarn {
 
 int StageBlock(const int16_t* coefficients, BlockCoding coding, uint8_t* stream) {
-    constexpr int kMaxDc = 255;
     alignas(16) uint8_t magnitudes[kCoefficientsPerBlock];
     uint64_t pending = Quantize(DoubledMagnitudesOf(coefficients),
                                 QuantizerOf(coding.qno, coding.mode, coding.blockClass), magnitudes);
 
     BitWriter writer(stream);
-    writer.Put(BlockHeader(std::clamp<int>(coefficients[0], -kMaxDc - 1, kMaxDc), coding.mode, coding.blockClass),
-               kBlockHeaderBits);
+    writer.Put(BlockHeader(coefficients[0], coding.mode, coding.blockClass), kBlockHeaderBits);
     for (size_t next = 1; pending; pending &= pending - 1) {
         const size_t position = std::countr_zero(pending);
         const size_t run = position - next;

@@ -13,6 +13,10 @@ inline constexpr int kQnoCount = 16;
 inline constexpr int kClassCount = 4;
 inline constexpr int kDctAreas = 4;
 
+constexpr bool IsDctMode(int mode) { return mode == kDct88 || mode == kDct248; }
+constexpr bool IsClass(int blockClass) { return blockClass >= 0 && blockClass < kClassCount; }
+constexpr bool IsQno(int qno) { return qno >= 0 && qno < kQnoCount; }
+
 /// The first scan position of each area, in both DCT modes, and the end of the last.
 inline constexpr std::array<int, kDctAreas + 1> kDctAreaStart = {1, 6, 21, 43, kCoefficientsPerBlock};
 

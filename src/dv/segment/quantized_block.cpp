@@ -22,9 +22,7 @@ bool Splits(int run, int magnitude, SplitRule rule) {
 
 int CheckCoding(BlockCoding coding) {
     if (!IsDctMode(coding.mode)) return kDVInvalidDctMode;
-    const bool known =
-        coding.qno >= 0 && coding.qno < kQnoCount && coding.blockClass >= 0 && coding.blockClass < kClassCount;
-    return known ? kDVSuccess : kDVInvalidQuantSteps;
+    return IsQno(coding.qno) && IsClass(coding.blockClass) ? kDVSuccess : kDVInvalidQuantSteps;
 }
 
 AreaMaxima AreaMaximaOf(const int16_t* coefficients) {

@@ -7,8 +7,6 @@
 
 namespace quarn {
 
-constexpr bool IsDctMode(int mode) { return mode == kDct88 || mode == kDct248; }
-
 /// kDVInvalidDctMode for an unknown mode, kDVInvalidQuantSteps for a QNO or a class that has no quantiser.
 int CheckCoding(BlockCoding coding);
 

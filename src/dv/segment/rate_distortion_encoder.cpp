@@ -9,10 +9,6 @@ namespace {
 /// How much more an error counts in a big-amplitude block, whose step is twice as large at every level.
 constexpr int kBigAmplitudeWeight = 4;
 
-bool IsMode(int mode) { return mode == kDct88 || mode == kDct248; }
-bool IsClass(int blockClass) { return blockClass >= 0 && blockClass < kClassCount; }
-bool IsQno(int qno) { return qno >= 0 && qno < kQnoCount; }
-
 bool HasValidBlocks(const TransformedSegment& source, int blocks) {
     unsigned modes = 0;
     unsigned classes = 0;
@@ -20,7 +16,7 @@ bool HasValidBlocks(const TransformedSegment& source, int blocks) {
         modes |= source.modes[i];
         classes |= source.classes[i];
     }
-    return IsMode(modes) && IsClass(classes);
+    return IsDctMode(modes) && IsClass(classes);
 }
 
 Assignment Uniform(int qno, int blockClass) {
@@ -165,7 +161,8 @@ int DVVideoSegment_Intel::VideoSegmentQuantizeDCT_MMX(const TransformedSegment& 
         for (int b = 0; b < blocks; ++b, ++i) {
             macroblock.blockClass[b] += m_classOffsets[i];
             const BlockCoding coding{macroblock.qno, source.modes[i], macroblock.blockClass[b]};
-            if (!IsMode(coding.mode) || !IsClass(coding.blockClass) || !IsQno(coding.qno)) return kDVInvalidParameter;
+            if (!IsDctMode(coding.mode) || !IsClass(coding.blockClass) || !IsQno(coding.qno))
+                return kDVInvalidParameter;
             m_streams.bits[i] = StageBlock(source.Block(i), coding, m_streams.Block(i));
         }
     }

@@ -7,9 +7,8 @@ namespace quarn {
 
 int DVVideoSegment::Stage(int block, BlockCoding coding, int dc, const QuantizedBlock& quantized,
                           StagingOptions options) {
-    constexpr int kMaxDc = 255;
     if (quantized.Largest() > kMaxAmplitude) return kDVInvalidQuantization;
-    const uint32_t header = BlockHeader(std::clamp(dc, -kMaxDc - 1, kMaxDc), coding.mode, coding.blockClass);
+    const uint32_t header = BlockHeader(dc, coding.mode, coding.blockClass);
     return StageQuantized(quantized, header, options, m_streams, block) ? kDVSuccess : kDVInvalidParameter;
 }
 

@@ -1,6 +1,7 @@
 // Where the bits of a video segment lie in its five DIF blocks.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -16,9 +17,12 @@ using PerMacroblock = std::array<T, kMacroblocksPerSegment>;
 /// The byte of a DIF block that holds STA << 4 | QNO.
 inline constexpr int kQnoByte = 3;
 
-/// Every block opens with nine bits of DC, its mode and its class.
+/// Every block opens with nine bits of DC, its mode and its class. A DC beyond nine bits is clamped.
 inline constexpr int kBlockHeaderBits = 12;
-constexpr uint32_t BlockHeader(int dc, int mode, int blockClass) { return (dc & 0x1FF) << 3 | mode << 2 | blockClass; }
+constexpr uint32_t BlockHeader(int dc, int mode, int blockClass) {
+    constexpr int kMaxDc = 255;
+    return (std::clamp(dc, -kMaxDc - 1, kMaxDc) & 0x1FF) << 3 | mode << 2 | blockClass;
+}
 
 inline constexpr int kAreasPerMacroblock = 6;
 using PerArea = std::array<int, kAreasPerMacroblock>;
