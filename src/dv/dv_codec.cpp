@@ -98,12 +98,14 @@ int DVCodec::InitializeCodec() {
     SetDecodeBitRateAndColorSpace();
     SetEncodeBitRateAndColorSpace();
 
-    // A pixel format that has no formatter fails the frames of that direction, not the set-up.
+    // A pixel format that has no formatter fails its frames, not the set-up.
     Factory factory;
     factory.SetBaseline(DVCodecHighPerfRoutines::IsScalar() ? _zefBool::kTrue : _zefBool::kFalse);
     m_inputFormatter = factory.NewCDCTInputFormatter(m_pixelFormat.componentType, m_pixelFormat.colorSpace);
     m_outputFormatter = factory.NewCDCTOutputFormatter(m_pixelFormat.componentType, m_pixelFormat.resolution,
                                                        _zefBool::kFalse, m_pixelFormat.colorSpace);
+    // The factory serves the same pixel formats in both directions, so one without the other means lack of memory.
+    if (!m_inputFormatter != !m_outputFormatter) return SetErrorCode(kDVAllocationFailed);
 
     // The host may turn the chroma filter on at any frame. Until then these pages are never touched.
     if (m_planes.resize(Planes411::Bytes(kPictureWidth, kPictureHeight625))) {
