@@ -55,9 +55,11 @@ ZEFPtr<IZEFUnknown> AsUnknown(const ZEFPtr<T>& object) {
 
 }  // namespace
 
+MessageLog::MessageLog() { m_text.reserve(2 * kLogCapacity); }
+
 ZEFResult MessageLog::Append(const char* text) {
     const std::lock_guard lock(m_mutex);
-    m_text += text;
+    m_text += std::string_view(text).substr(0, kLogCapacity);
     if (m_text.size() > kLogCapacity) m_text.erase(0, m_text.size() - kLogCapacity);
     return kZEFSuccess;
 }
@@ -69,7 +71,9 @@ ZEFResult MessageLog::Append(const char* format, va_list arguments) {
 
 std::string MessageLog::Take() {
     const std::lock_guard lock(m_mutex);
-    return std::exchange(m_text, {});
+    std::string text = m_text;
+    m_text.clear();
+    return text;
 }
 
 ZEFResult Host::QueryInterface(const _zefUID& iid, void** ppv) {

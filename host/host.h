@@ -12,6 +12,9 @@ namespace quarn::host {
 /// Collects messages from any thread, and keeps only the latest few thousand characters.
 class MessageLog {
 public:
+    /// Takes all the memory that it will need, since a message may be about the lack of it.
+    MessageLog();
+
     ZEFResult Append(const char* text);
     ZEFResult Append(const char* format, va_list arguments);
     /// What was written since the last call.
