@@ -1,0 +1,67 @@
+#include "fuzz/rig.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include "host/data_format.h"
+
+namespace quarn::fuzz {
+namespace {
+
+/// Never destroyed, because libFuzzer reads the bundle's counters until the process ends.
+Rig* g_rig = nullptr;
+
+Bytes RisingNoise() {
+    constexpr int kRowBytes = 1440, kRows = 98;
+    std::minstd_rand random;
+    Bytes pattern(kRows * kRowBytes);
+    for (int i = 0; i < std::ssize(pattern); ++i) {
+        const int x = i % kRowBytes, y = i / kRowBytes;
+        const int fieldDifference = x / 96 % 4 == 1 ? y % 2 * 40 : 0;
+        pattern[i] = x / 6 + fieldDifference + random() % (1 << y / 11);
+    }
+    return pattern;
+}
+
+}  // namespace
+
+void Fail(const char* condition, const char* file, int line) {
+    std::fprintf(stderr, "%s:%d: not true: %s\n", file, line, condition);
+    std::abort();
+}
+
+Rig::Rig(const std::filesystem::path& bundlePath)
+    : bundle(bundlePath), entryPoints(bundlePath), pattern(RisingNoise()) {
+    host::Codec codec = bundle.CreateCodec();
+    for (const CompInfo_t& format : DVCompInfo) {
+        const UncompInfo_t pixels = host::PlainPictureFormat(format);
+        Bytes frame(format.maxCompressedFrameSize);
+        REQUIRE(codec.Negotiate(pixels, format) == kCMSuccess);
+        REQUIRE(codec.Execute(HostPicture(pixels, {}, pattern).Describe(), {frame.data()}) == kCMSuccess);
+        seeds.push_back({&format, std::move(frame)});
+    }
+}
+
+const Seed& Rig::ChooseSeed(Choices& choices, const CompInfo_t& format) const {
+    const auto own = std::ranges::find_if(seeds, [&](const Seed& seed) {
+        return seed.format->vcID == format.vcID && seed.format->signalStandard == format.signalStandard;
+    });
+    return choices.OneIn(4) || own == seeds.end() ? choices.Among(seeds) : *own;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    g_rig = new Rig(std::filesystem::read_symlink("/proc/self/exe").replace_filename("CMQuarnDVCodec.plenk"));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const int hostObjects = host::g_liveObjects;
+    Choices choices(data, size);
+    Play(*g_rig, choices);
+    REQUIRE(g_rig->bundle.CanUnload());
+    REQUIRE(host::g_liveObjects == hostObjects);
+    return 0;
+}
+
+}  // namespace quarn::fuzz
