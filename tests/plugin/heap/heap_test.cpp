@@ -146,6 +146,7 @@ TEST(Heap, LoadingAndUnloadingLeavesNothingBehind) {
         return !codec.Formats().empty() && job.Negotiate(codec.Interface()) == kCMSuccess &&
                job.Execute(codec.Interface()) == kCMSuccess;
     };
+    ASSERT_TRUE(visit());  // The loader sets up tables of its own.
     HeapWatch heap;
     for (int round = 0; round < 10; ++round) {
         ASSERT_TRUE(heap.During(visit));
