@@ -21,7 +21,7 @@ T LowPass(Samples s) {
 // The even and the odd taps of [-1 1 2 -4 -8 7 39 56 39 7 -8 -4 2 1 -1] / 64.
 template <class T, class Samples>
 T AtSample(Samples s) {
-    return (T(56) * s(0) + T(7) * (s(-1) + s(1)) - ((s(-2) + s(2)) << 2) + s(-3) + s(3) + T(32)) >> 6;
+    return (T(7) * ((s(0) << 3) + s(-1) + s(1)) - ((s(-2) + s(2)) << 2) + s(-3) + s(3) + T(32)) >> 6;
 }
 
 template <class T, class Samples>
@@ -41,10 +41,10 @@ public:
 
     /// Repeats the first and the last of `count` samples.
     void Pad(int count) {
-        for (int k = 1; k <= kReach; ++k) {
-            Set(-k, At(0));
-            Set(count - 1 + k, At(count - 1));
-        }
+        const auto repeated = [this](int sample) { return Words::Pairs(At(sample)[0], At(sample)[kWords - 1]); };
+        repeated(0).Store(At(-kSamplesPerVector));
+        repeated(count - 1).Store(At(count));
+        repeated(count - 1).Store(At(count + kSamplesPerVector));
     }
 
     /// The taps of the samples from `sample` on.
@@ -53,9 +53,8 @@ public:
     }
 
 private:
-    static constexpr int kReach = 4;
     static constexpr int kMargin = 8;
-    alignas(16) std::array<int16_t, (kPictureWidth / 4 + 3 * kMargin) * kWords> m_words{};
+    alignas(16) std::array<int16_t, (kPictureWidth / 4 + 3 * kMargin) * kWords> m_words;
 };
 
 /// Eight pixel pairs of a host row, with their chroma at byte kFirst.

@@ -109,7 +109,7 @@ void ResiteQuarterCb(Component slots) {
     const auto mean = [](int a, int b) { return static_cast<int16_t>(((a >> 6) + (b >> 6) + 1) / 2 * kLevel); };
     for (int x = 0; x < 2; ++x) {
         slots.upper[x] = mean(slots.upper[x], slots.upper[x + 2]);
-        slots.upper[x + 2] = mean(slots.upper[x + 2], slots.upper[x + 2]);
+        slots.upper[x + 2] = static_cast<int16_t>(slots.upper[x + 2] & -kLevel);
         slots.lower[x] = slots.lower[x + 2] = mean(slots.lower[x], slots.lower[x + 2]);
     }
 }

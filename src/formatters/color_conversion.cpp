@@ -38,10 +38,23 @@ void ConvertBand(const VectorConverter<10> convert, const uint16_t* src, uint16_
     }
 }
 
-Words LoadEight(const uint8_t* from) { return WidenLow(Bytes::LoadLow(from)); }
-Words LoadEight(const uint16_t* from) { return Words::Load(from) & Words(kTwelveBits); }
-void StoreEight(uint8_t* to, Words samples) { Pack(samples, samples).StoreLow(to); }
-void StoreEight(uint16_t* to, Words samples) { samples.Store(to); }
+void ConvertRun(const VectorConverter<8>& convert, PlanarRowOf<const uint8_t> from, PlanarRowOf<uint8_t> to) {
+    const Bytes luma = Bytes::Load(from.y);
+    const Run run = convert.Unlimited(
+        {WidenLow(luma), WidenHigh(luma), WidenLow(Bytes::LoadLow(from.cb)), WidenLow(Bytes::LoadLow(from.cr))});
+    Pack(run.left, run.right).Store(to.y);
+    Pack(run.cb, run.cb).StoreLow(to.cb);
+    Pack(run.cr, run.cr).StoreLow(to.cr);
+}
+
+void ConvertRun(const VectorConverter<10>& convert, PlanarRowOf<const uint16_t> from, PlanarRowOf<uint16_t> to) {
+    const auto load = [](const uint16_t* eight) { return Words::Load(eight) & Words(kTwelveBits); };
+    const Run run = convert({load(from.y), load(from.y + 8), load(from.cb), load(from.cr)});
+    run.left.Store(to.y);
+    run.right.Store(to.y + 8);
+    run.cb.Store(to.cb);
+    run.cr.Store(to.cr);
+}
 
 /// Copies the whole pairs among the first pixels of a row.
 template <class Sample>
@@ -52,26 +65,18 @@ void CopyRow(PlanarRowOf<const Sample> from, PlanarRowOf<Sample> to, int pixels)
 }
 
 template <int kBits, class Sample>
-void ConvertRow(const FormatterInfo_t& info, PlanarRowOf<const Sample> in, PlanarRowOf<Sample> out) {
+[[gnu::flatten]] void ConvertRow(const FormatterInfo_t& info, PlanarRowOf<const Sample> in, PlanarRowOf<Sample> out) {
     if (!in.y || !in.cb || !in.cr || !out.y || !out.cb || !out.cr) return;
     const VectorConverter<kBits> convert(DirectionTo(info.colorSpace));
-    const auto convertRun = [&convert](PlanarRowOf<const Sample> from, PlanarRowOf<Sample> to) {
-        const Run run = convert({LoadEight(from.y), LoadEight(from.y + 8), LoadEight(from.cb), LoadEight(from.cr)});
-        StoreEight(to.y, run.left);
-        StoreEight(to.y + 8, run.right);
-        StoreEight(to.cb, run.cb);
-        StoreEight(to.cr, run.cr);
-    };
-
     const int width = info.frameWidth;
     int x = 0;
-    for (; x + 16 <= width; x += 16) convertRun(in.From(x), out.From(x));
+    for (; x + 16 <= width; x += 16) ConvertRun(convert, in.From(x), out.From(x));
     if (x == width) return;
 
     std::array<Sample, 32> rest{};
     const PlanarRowOf<Sample> staged = {&rest[0], &rest[16], &rest[24]};
     CopyRow(in.From(x), staged, width - x);
-    convertRun(staged, staged);
+    ConvertRun(convert, staged, staged);
     CopyRow<Sample>(staged, out.From(x), width - x);
 }
 

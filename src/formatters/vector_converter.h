@@ -54,14 +54,21 @@ public:
         : m_y(to.y, -to.sign, kCentre), m_cb(to.cb, to.sign, kCentre), m_cr(to.cr, to.sign, kCentre) {}
 
     /// `toLumaOrder` puts the lanes of the chroma into the order of the luma pairs that they belong to.
-    [[gnu::always_inline]] Run operator()(const Run& in, auto toLumaOrder) const {
+    template <class Order = std::identity>
+    [[gnu::always_inline]] Run Unlimited(const Run& in, Order toLumaOrder = {}) const {
         const Words first = InterleaveLow(in.cb, in.cr);
         const Words last = InterleaveHigh(in.cb, in.cr);
         const Words luma = toLumaOrder(m_y(first, last));
-        return {Limit(in.left + InterleaveLow(luma, luma)), Limit(in.right + InterleaveHigh(luma, luma)),
-                Limit(in.cb + m_cb(first, last)), Limit(in.cr + m_cr(first, last))};
+        return {in.left + InterleaveLow(luma, luma), in.right + InterleaveHigh(luma, luma), in.cb + m_cb(first, last),
+                in.cr + m_cr(first, last)};
     }
-    Run operator()(const Run& in) const { return (*this)(in, std::identity{}); }
+
+    /// The same within the range of the samples.
+    template <class Order = std::identity>
+    [[gnu::always_inline]] Run operator()(const Run& in, Order toLumaOrder = {}) const {
+        const Run out = Unlimited(in, toLumaOrder);
+        return {Limit(out.left), Limit(out.right), Limit(out.cb), Limit(out.cr)};
+    }
 
 private:
     static constexpr int kCentre = 1 << (kBits - 1);

@@ -3,8 +3,9 @@
 #include "dv/kernels/butterflies.h"
 #include "dv/kernels/kernels.h"
 #include "dv/kernels/rgb_pixels.h"
+#include "formatters/component_positions.h"
 #include "formatters/simd/levels_2_14.h"
-#include "formatters/simd/simd_reader.h"
+#include "formatters/video_levels.h"
 #include "zef/pixel_layout.h"
 
 namespace quarn {
@@ -89,30 +90,33 @@ void SmoothPacked(const HostPicture& picture, DV_ColorSpace sampling) {
     }
 }
 
-// RGB is smoothed as 8-bit levels. These load and store four pixels of them; what they store is opaque.
+// RGB is smoothed as 8-bit levels. These load and store four pixels of them.
 
 struct Rgb8 {
     static constexpr int kPixelBytes = 4;
+    static constexpr int kOpaqueLevel = 255;
 
     static Bytes Load(const uint8_t* from) { return Bytes::Load(from); }
-    static void Store(Bytes levels, int /*alphaPlace*/, uint8_t* to) { levels.Store(to); }
+    static void Store(Bytes levels, uint8_t* to) { levels.Store(to); }
 };
 
 struct Rgb2_14 {
     static constexpr int kPixelBytes = 8;
+    static constexpr int kOpaqueLevel = 235;
+    static_assert(FixedOfLuma(kOpaqueLevel << 8) == kOne2_14);
 
     static Bytes Load(const uint8_t* from) {
         const auto levels = [](const uint8_t* words) {
-            return (reading::BiasedLevelsOfFixed(Words::Load(words), reading::kLumaScale) >> 8) + Words(128);
+            constexpr int kLowest = FixedOfLuma(1 << 8);  // It maps back to level 1.
+            constexpr LinearMap kToLevels(reading::kLumaScale.span * 4, reading::kLumaScale.FixedOffset() * 4, kLowest);
+            return kToLevels(Max(Words::Load(words), Words(kLowest)));
         };
-        return Min(Max(Pack(levels(from), levels(from + sizeof(Words))), Bytes(1)), Bytes(254));
+        return Min(Pack(levels(from), levels(from + sizeof(Words))), Bytes(254));
     }
 
-    static void Store(Bytes levels, int alphaPlace, uint8_t* to) {
-        const Words alpha = Equal(Words(0, 1, 2, 3, 0, 1, 2, 3), Words(alphaPlace));
-        const auto words = [&](Words x) { return Select(alpha, Words(kOne2_14), output::LumaTo2_14(x << 8)); };
-        words(WidenLow(levels)).Store(to);
-        words(WidenHigh(levels)).Store(to + sizeof(Words));
+    static void Store(Bytes levels, uint8_t* to) {
+        output::LumaTo2_14(As<Words>(InterleaveLow(Bytes::Zero(), levels))).Store(to);
+        output::LumaTo2_14(As<Words>(InterleaveHigh(Bytes::Zero(), levels))).Store(to + sizeof(Words));
     }
 };
 
@@ -155,14 +159,10 @@ public:
 
     [[gnu::always_inline]] void Rebuild(Words luma, const Rgb& terms, int fractionBits) const {
         const Words y = luma + Words(1 << (fractionBits - 1));
-        const Four<Words> c = InPlace((y + terms.r) >> fractionBits, (y - terms.g) >> fractionBits,
-                                      (y + terms.b) >> fractionBits, Words(255));
-        const Bytes even = Pack(c[0], c[2]);
-        const Bytes odd = Pack(c[1], c[3]);
-        const Words front = As<Words>(InterleaveLow(even, odd));
-        const Words back = As<Words>(InterleaveHigh(even, odd));
-        Format::Store(As<Bytes>(InterleaveLow(front, back)), AlphaPositionOf(kOrder), m_runs[0]);
-        Format::Store(As<Bytes>(InterleaveHigh(front, back)), AlphaPositionOf(kOrder), m_runs[1]);
+        const auto runs = PackInterleaved(InPlace((y + terms.r) >> fractionBits, (y - terms.g) >> fractionBits,
+                                                  (y + terms.b) >> fractionBits, Words(Format::kOpaqueLevel)));
+        Format::Store(runs[0], m_runs[0]);
+        Format::Store(runs[1], m_runs[1]);
     }
 
 private:

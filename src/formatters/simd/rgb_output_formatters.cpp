@@ -74,7 +74,7 @@ void RgbOutputFormatter<Encoding>::WriteJoinedRuns(PlanarRow row, int pixels, ui
 template <class Encoding>
 void RgbOutputFormatter<Encoding>::WriteTail(const ByteRun& run, int pixels, uint8_t* dst) const {
     const auto between = [](Bytes chroma) { return Average(chroma, Pack(NextLanes(WidenLow(chroma)), Words::Zero())); };
-    const std::array levels = TailLevels(RgbMatrix(m_info.rec601Matrix), run, between(run.cb), between(run.cr));
+    const std::array levels = TailLevels(RgbMatrixFor(m_info.rec601Matrix), run, between(run.cb), between(run.cr));
     WithOrder<Sink>(m_info.componentOrder,
                     [&](auto order) { PutPart(Sink(m_info.rec601Matrix), order, dst, levels, pixels); });
 }

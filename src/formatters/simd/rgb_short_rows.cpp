@@ -108,7 +108,7 @@ void COptDCTOutputFormatter_RGB_SHORT::WriteTail(const ByteRun& run, int pixels,
         m_info.componentOrder == DF_ColorComponentOrder_t::kArgb ? baseline::StoreShortARGB : baseline::StoreShortBGRA;
     using Lanes = std::array<int16_t, 8>;
     const auto levels = std::bit_cast<std::array<std::array<Lanes, 3>, 2>>(
-        TailLevels(RgbMatrix(m_info.rec601Matrix), run, run.cb, run.cr));
+        TailLevels(RgbMatrixFor(m_info.rec601Matrix), run, run.cb, run.cr));
     for (int x = 0; x < pixels; ++x) {
         const auto& [red, green, blue] = levels[x / 8];
         store(dst + x * Sink::kPixelBytes, red[x % 8], green[x % 8], blue[x % 8], kOpaque);

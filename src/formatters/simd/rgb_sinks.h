@@ -4,6 +4,7 @@
 #include "formatters/rgb_coefficients.h"
 #include "formatters/simd/levels_2_14.h"
 #include "formatters/simd/sink.h"
+#include "xplat/simd/linear_map.h"
 
 namespace quarn::output {
 
@@ -14,17 +15,21 @@ struct Rgb {
     Words r, g, b;
 };
 
-/// Eight pixels with chroma of their own: luma with six fraction bits, and chroma with eight, centred on zero.
+/// Eight pixels with chroma of their own: luma with six fraction bits, and chroma with seven, centred on zero.
 struct YCbCr {
     Words y, cb, cr;
 };
 using YCbCrRun = std::array<YCbCr, 2>;
 
+/// How far that chroma goes on either side of zero.
+inline constexpr int kChromaReach = 128 << 7;
+
 /// Gives each odd pixel the exact mean of its pair's chroma and of the lane of `next` beside it.
 inline YCbCrRun Interpolate(const PixelRun& run, Words nextCb, Words nextCr) {
     const auto spread = [](Words own, Words next) {
-        const Words even = (own << 2) ^ Words(0x8000);
-        const Words odd = ((own + next) << 1) ^ Words(0x8000);
+        const Words centred = own - Words(kChromaReach);
+        const Words even = centred + own;
+        const Words odd = centred + next;
         return std::array{InterleaveLow(even, odd), InterleaveHigh(even, odd)};
     };
     const auto cb = spread(run.cb, nextCb);
@@ -35,10 +40,13 @@ inline YCbCrRun Interpolate(const PixelRun& run, Words nextCb, Words nextCr) {
 /// The last pixel of the run keeps the chroma of its pair.
 inline YCbCrRun Interpolate(const PixelRun& run) { return Interpolate(run, NextLanes(run.cb), NextLanes(run.cr)); }
 
-/// Its sums are exact, with 22 fraction bits.
+/// From YCbCr to RGB. Its sums are exact, with 22 fraction bits.
 class RgbMatrix {
 public:
-    explicit RgbMatrix(bool rec601) : RgbMatrix(RgbCoefficientsFor(rec601)) {}
+    consteval explicit RgbMatrix(const RgbCoefficients& weights)
+        : m_weights(weights),
+          m_redTerm(2 * weights.crToRed, kBothRoundings, -kChromaReach),
+          m_blueTerm(2 * weights.cbToBlue, kBothRoundings, -kChromaReach) {}
 
     /// Unsigned levels with eight fraction bits, rounded and clamped.
     Rgb Levels(const YCbCr& pixels) const {
@@ -47,8 +55,17 @@ public:
         return {low.r ^ Words(0x8000), low.g ^ Words(0x8000), low.b ^ Words(0x8000)};
     }
 
-    /// Those levels rounded again, to whole ones, but not clamped.
-    Rgb RoundedLevels(const YCbCr& pixels) const { return Sums<22>(pixels, 32, kHalfOfFinestStep); }
+    /// Those levels rounded again, to whole ones, but not clamped. The high word of each term is enough for that.
+    Rgb RoundedLevels(const YCbCr& pixels) const {
+        const auto green = [this](Words chroma) {
+            const Words weights = Words::Pairs(-2 * m_weights.green.cb, -2 * m_weights.green.cr);
+            return (MultiplyAdd(chroma, weights) + Longs(kBothRoundings)) >> 16;
+        };
+        const Words greenTerm =
+            Pack(green(InterleaveLow(pixels.cb, pixels.cr)), green(InterleaveHigh(pixels.cb, pixels.cr)));
+        return {(pixels.y + m_redTerm(pixels.cr)) >> 6, (pixels.y + greenTerm) >> 6,
+                (pixels.y + m_blueTerm(pixels.cb)) >> 6};
+    }
 
     /// Whole levels rounded only once, and clamped.
     Rgb WholeLevels(const YCbCr& pixels) const {
@@ -59,11 +76,7 @@ public:
 
 private:
     static constexpr int kHalfOfFinestStep = 1 << 13;
-
-    explicit RgbMatrix(const RgbCoefficients& k)
-        : m_red(Words::Pairs(0, k.crToRed)),
-          m_green(Words::Pairs(-k.green.cb, -k.green.cr)),
-          m_blue(Words::Pairs(k.cbToBlue, 0)) {}
+    static constexpr int kBothRoundings = kHalfOfFinestStep + (1 << 21);
 
     /// Luma is the high word of a sum, so the two words of a bias come in without an addition of their own.
     template <int kShift>
@@ -71,17 +84,24 @@ private:
         const Words luma = pixels.y + Words(highBias);
         const Longs lumaFirst = As<Longs>(InterleaveLow(Words(lowBias), luma));
         const Longs lumaLast = As<Longs>(InterleaveHigh(Words(lowBias), luma));
-        const Words chromaFirst = InterleaveLow(pixels.cb, pixels.cr);
-        const Words chromaLast = InterleaveHigh(pixels.cb, pixels.cr);
-        const auto component = [&](Words weights) {
+        const Words chromaFirst = InterleaveLow(pixels.cb << 1, pixels.cr << 1);
+        const Words chromaLast = InterleaveHigh(pixels.cb << 1, pixels.cr << 1);
+        const auto component = [&](int16_t cbWeight, int16_t crWeight) {
+            const Words weights = Words::Pairs(cbWeight, crWeight);
             return Pack((lumaFirst + MultiplyAdd(chromaFirst, weights)) >> kShift,
                         (lumaLast + MultiplyAdd(chromaLast, weights)) >> kShift);
         };
-        return {component(m_red), component(m_green), component(m_blue)};
+        return {component(0, m_weights.crToRed), component(-m_weights.green.cb, -m_weights.green.cr),
+                component(m_weights.cbToBlue, 0)};
     }
 
-    Words m_red, m_green, m_blue;  ///< Weights of (Cb, Cr).
+    RgbCoefficients m_weights;
+    LinearMap m_redTerm, m_blueTerm;
 };
+
+inline constexpr RgbMatrix kRgbMatrix601(RgbCoefficientsFor(true));
+inline constexpr RgbMatrix kRgbMatrix709(RgbCoefficientsFor(false));
+inline const RgbMatrix& RgbMatrixFor(bool rec601) { return rec601 ? kRgbMatrix601 : kRgbMatrix709; }
 
 /// The pixels at the tail of a planar row are rounded to whole levels, here times 256. The odd ones have the chroma in
 /// the low halves of `oddCb` and `oddCr`.
@@ -89,7 +109,7 @@ inline std::array<Rgb, 2> TailLevels(const RgbMatrix& matrix, const ByteRun& run
     const Bytes cb = InterleaveLow(run.cb, oddCb);
     const Bytes cr = InterleaveLow(run.cr, oddCr);
     const auto convert = [&](auto widen) {
-        const auto centred = [&](Bytes chroma) { return (widen(chroma) - Words(128)) << 8; };
+        const auto centred = [&](Bytes chroma) { return (widen(chroma) - Words(128)) << 7; };
         const Rgb whole = matrix.WholeLevels({widen(run.luma) << 6, centred(cb), centred(cr)});
         return Rgb{whole.r << 8, whole.g << 8, whole.b << 8};
     };
@@ -105,12 +125,9 @@ std::array<Words, 4> InOrder(OrderTag<kOrder>, const Rgb& colour, Words alpha) {
 
 /// Stores eight pixels of four bytes, clamped to 0..255.
 inline void StoreBytePixels(uint8_t* dst, const std::array<Words, 4>& components) {
-    const Bytes even = Pack(components[0], components[2]);
-    const Bytes odd = Pack(components[1], components[3]);
-    const Words front = As<Words>(InterleaveLow(even, odd));
-    const Words back = As<Words>(InterleaveHigh(even, odd));
-    InterleaveLow(front, back).Store(dst);
-    InterleaveHigh(front, back).Store(dst + 16);
+    const auto pixels = PackInterleaved(components);
+    pixels[0].Store(dst);
+    pixels[1].Store(dst + 16);
 }
 
 /// Stores eight pixels of four 16-bit words.
@@ -130,7 +147,7 @@ public:
     static constexpr int kPixelBytes = 4 * sizeof(typename Encoding::Component);
     static constexpr auto kOrders = kAlphaRgbOrders;
 
-    explicit RgbSink(bool rec601) : m_matrix(rec601) {}
+    explicit RgbSink(bool rec601) : m_matrix(RgbMatrixFor(rec601)) {}
 
     void Put(auto order, uint8_t* dst, const PixelRun& run) const { Put(order, dst, Interpolate(run)); }
 

@@ -50,6 +50,7 @@ struct ByteRun {
 
     /// Reads only the first pixels, at least one. The last chroma sample is repeated.
     static ByteRun LoadPart(PlanarRow row, int pixels) {
+        if (pixels == kRunPixels) return Load(row);
         const auto load = [](const uint8_t* from, int count) {
             std::array<uint8_t, kRunPixels> lanes;
             lanes.fill(from[count - 1]);

@@ -7,16 +7,16 @@ using namespace v210;
 
 constexpr int kGroupFields = 2 * kGroupPixels;
 
-/// Twelve fields as four words. The field after them is read and not used.
+/// Twelve fields as four words. The field on either side of them is read and not used.
 Longs PackGroup(const uint16_t* fields) {
-    const auto twoWords = [](const uint16_t* six) {
-        constexpr int16_t kSecond = 1 << kFieldBits;
-        return MultiplyAdd(LowHalves(Words::LoadLow(six), Words::LoadLow(six + kFieldsPerWord)),
-                           Words(1, kSecond, 1, 0, 1, kSecond, 1, 0));
+    // Of the fields a b c d e f, these sums are a, (b c), (d e) and (0 f): the first and the second half of two words.
+    const auto halves = [](const uint16_t* six) {
+        constexpr int16_t kUp = 1 << kFieldBits;
+        return MultiplyAdd(Words::Load(six - 1), Words(0, 1, 1, kUp, 1, kUp, kUp, 0));
     };
-    const Longs front = twoWords(fields);
-    const Longs back = twoWords(fields + kGroupFields / 2);
-    return EvenLanes(front, back) | OddLanes(front, back) << 2 * kFieldBits;
+    const Longs front = halves(fields);
+    const Longs back = halves(fields + kGroupFields / 2);
+    return EvenLanes(front, back) | OddLanes(front, back) << kFieldBits;
 }
 
 /// How a run lies in its eleven or twelve words. Neighbouring macroblocks share a word and arrive in shuffled order, so
@@ -32,7 +32,7 @@ public:
         m_keepLast = Longs(_mm_setr_epi32(0, 0, 0, inLastWord == kFieldsPerWord ? 0 : ~BitsOf(inLastWord)));
     }
 
-    /// The two fields before the run and the five after it are read, and must not exceed ten bits.
+    /// The three fields before the run and the five after it are read, and must not exceed ten bits.
     void Pack(const uint16_t* fields, uint8_t* dst) const {
         fields -= m_before;
         dst += m_byteOffset;
@@ -65,10 +65,9 @@ void PackV210Fields(std::span<const uint16_t> fields, uint8_t* dst) {
 }
 
 void WriteV210Macroblock(const int16_t* samples, const MacroblockWalk& walk, uint8_t* dst, V210_BROKEN_LONG phase) {
-    constexpr int kMargin = 8;
-    alignas(16) std::array<uint16_t, kMargin + 2 * kBandRows * kRunFields + kMargin> staged;
+    alignas(16) std::array<uint16_t, kStagingMargin + 2 * kBandRows * kRunFields + kStagingMargin> staged;
     Words::Zero().Store(staged.data());
-    uint16_t* fields = staged.data() + kMargin;
+    uint16_t* fields = staged.data() + kStagingMargin;
     for (const WalkRow& row : walk.Rows()) {
         StageV210Fields(PixelRun::Load(samples, row), fields);
         fields += kRunFields;
@@ -76,7 +75,7 @@ void WriteV210Macroblock(const int16_t* samples, const MacroblockWalk& walk, uin
     Words::Zero().Store(fields);
 
     const std::array halves = {RunPlace(PositionOf(0, phase)), RunPlace(PositionOf(kBandPixels, phase))};
-    fields = staged.data() + kMargin;
+    fields = staged.data() + kStagingMargin;
     for (const WalkRow& row : walk.Rows()) {
         halves[row.column / kBandPixels].Pack(fields, dst + row.offset);
         fields += kRunFields;

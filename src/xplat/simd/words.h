@@ -126,8 +126,17 @@ inline Words InterleaveHigh(Words a, Words b) { return Words(_mm_unpackhi_epi16(
 inline Longs InterleaveLow(Longs a, Longs b) { return Longs(_mm_unpacklo_epi32(a.raw, b.raw)); }
 inline Longs InterleaveHigh(Longs a, Longs b) { return Longs(_mm_unpackhi_epi32(a.raw, b.raw)); }
 
+/// Eight groups of four bytes, group i from lane i of the four vectors in turn. Saturates to 0..255.
+inline std::array<Bytes, 2> PackInterleaved(const std::array<Words, 4>& four) {
+    const Bytes even = Pack(four[0], four[2]);
+    const Bytes odd = Pack(four[1], four[3]);
+    const Words front = As<Words>(InterleaveLow(even, odd));
+    const Words back = As<Words>(InterleaveHigh(even, odd));
+    return {As<Bytes>(InterleaveLow(front, back)), As<Bytes>(InterleaveHigh(front, back))};
+}
+
 /// Lanes 1 to 7, then lane 7 again.
-inline Words NextLanes(Words a) { return Words(_mm_srli_si128(a.raw, 2)) | (a & Words(0, 0, 0, 0, 0, 0, 0, -1)); }
+inline Words NextLanes(Words a) { return Words(_mm_shufflehi_epi16(_mm_srli_si128(a.raw, 2), 0xA4)); }
 /// The same within each half: lanes 1, 2, 3, 3, 5, 6, 7, 7.
 inline Words NextLanesInHalves(Words a) { return Words(_mm_shufflehi_epi16(_mm_shufflelo_epi16(a.raw, 0xF9), 0xF9)); }
 
