@@ -300,8 +300,8 @@ TEST(QualityDriver, PlacesRowsInBothPlanesOfATwoPlanePicture) {
 template <class Component, class Sample>
 void CheckHostPicture(bool reference, const ICodecResampleData_t& params, Planes<Sample> src, double scale) {
     const auto tenBitIn = sizeof(Sample) == 1 ? _zefBool::kFalse : _zefBool::kTrue;
-    const auto formatter = TwinFactory(reference || sizeof(Sample) == 2)
-                               .NewCDCTOutputFormatter(params.componentType, kFull, tenBitIn, params.colorSpace);
+    const auto formatter =
+        TwinFactory(reference).NewCDCTOutputFormatter(params.componentType, kFull, tenBitIn, params.colorSpace);
     ASSERT_NE(formatter, nullptr);
     const FormatterInfo_t info = {.chroma = DF_ChromaSubSampling_t::k422,
                                   .fieldOrder = kInterleavedUpper,
