@@ -66,9 +66,7 @@ int CBaseDraftPolyLine::Resample(int16_t* src, int16_t* /*dst*/, CDCTOutputForma
                                                m_work->draftCr.data()};
     for (int line = lines->firstLine; line - lines->firstLine < lines->lineCount; ++line) {
         Widen(PlanarLine(reinterpret_cast<const uint8_t*>(src), m_params.inWidth, line), wide);
-        OutPutFormattingStruct request;
-        uint8_t* row = lines->outBase + line * PositiveRowStep();
-        formatter->ExtractInterleavedDataFromPlanarData(wide.y, wide.cb, wide.cr, row, 0, 1, &request);
+        if (!WriteLine(*formatter, wide, lines->outBase + line * PositiveRowStep())) return kResampleNotSupported;
     }
     return kResampleOk;
 }

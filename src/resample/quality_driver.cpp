@@ -89,22 +89,19 @@ int CBaseQualityPolyLine::Widen(int16_t* src, CDCTOutputFormatter* formatter, co
     const int64_t lumaRoom = room(Component::kLuma);
     const int64_t chromaRoom = room(Component::kCb);
     if (lumaRoom + 2 * chromaRoom > WorkBuffers::kQualitySamples) return kResampleNotSupported;
-    int16_t* y = m_work->qualityLines.data();
-    int16_t* cb = y + lumaRoom;
-    int16_t* cr = cb + chromaRoom;
+    int16_t* work = m_work->qualityLines.data();
+    const output::PlanarRowOf<int16_t> wide = {work, work + lumaRoom, work + lumaRoom + chromaRoom};
 
     const auto widen = [this](int16_t* in, int16_t* out, Component component) {
         PolyPhaseUpSampler(in, out, component, m_postBanks.For(component), m_params.filterType);
     };
-    const auto bytes = [](int16_t* samples) { return reinterpret_cast<uint8_t*>(samples); };
     const BandRows rows(m_params, lines, RowStep(), StoredLines());
     for (int line = lines.firstLine; line - lines.firstLine < lines.lineCount; ++line) {
         const auto in = PlanarLine(src, m_params.inWidth, line);
-        widen(in.y, y, Component::kLuma);
-        widen(in.cr, cr, Component::kCr);
-        widen(in.cb, cb, Component::kCb);
-        OutPutFormattingStruct request = rows.Request(line);
-        formatter->ExtractInterleavedDataFromPlanarData(bytes(y), bytes(cb), bytes(cr), rows.Row(line), 0, 1, &request);
+        widen(in.y, wide.y, Component::kLuma);
+        widen(in.cr, wide.cr, Component::kCr);
+        widen(in.cb, wide.cb, Component::kCb);
+        if (!WriteLine(*formatter, wide, rows.Row(line), rows.Request(line))) return kResampleNotSupported;
     }
     return kResampleOk;
 }

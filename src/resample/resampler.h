@@ -11,7 +11,8 @@ namespace quarn {
 enum ResampleResult : int {
     kResampleOk = 0,
     kResampleNullPointer = 1,
-    kResampleNotSupported = 3,  ///< Also without parameters or work buffers, and for a line that those cannot hold.
+    /// Also without parameters or work buffers, and for a line that those cannot hold or that the formatter refuses.
+    kResampleNotSupported = 3,
 };
 
 /// The family of ratios, named after the widening; narrowing is the reverse.
@@ -136,6 +137,15 @@ protected:
     output::PlanarRowOf<Sample> PlanarLine(Sample* planes, ptrdiff_t width, int line) const {
         Sample* cb = planes + width * m_params.lines + width / 2 * line;
         return {planes + width * line, cb, cb + width / 2 * m_params.lines};
+    }
+
+    /// Whether the formatter took the widened line.
+    template <class Sample>
+    static bool WriteLine(CDCTOutputFormatter& formatter, output::PlanarRowOf<Sample> line, uint8_t* dst,
+                          OutPutFormattingStruct request = {}) {
+        const auto bytes = [](Sample* samples) { return reinterpret_cast<uint8_t*>(samples); };
+        return formatter.ExtractInterleavedDataFromPlanarData(bytes(line.y), bytes(line.cb), bytes(line.cr), dst, 0, 1,
+                                                              &request) == kFormatterOk;
     }
 
     ptrdiff_t PackedRowStep() const;

@@ -70,10 +70,11 @@ struct RecordingFormatter : CDCTOutputFormatter {
             return Line(samples, samples + count);
         };
         calls.push_back({{row(y, width), row(cb, width / 2), row(cr, width / 2)}, dst, *request});
-        return kFormatterOk;
+        return result;
     }
 
     int width;
+    int result = kFormatterOk;
     std::vector<Call> calls;
 };
 

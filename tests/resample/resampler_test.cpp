@@ -118,6 +118,15 @@ TEST(Resampler, NeedsSomewhereToWriteUnlessTheBandIsEmpty) {
     });
 }
 
+TEST(Resampler, StopsAtALineThatTheFormatterRefuses) {
+    ForAllClasses([](bool reference, const ICodecResampleData_t& params) {
+        Call call;
+        call.formatter.result = kFormatterNotReady;
+        EXPECT_EQ(call.On(*Configured(reference, params)), 3);
+        EXPECT_EQ(call.formatter.calls.size(), 1u);
+    });
+}
+
 TEST(Resampler, SurvivesALackOfMemory) {
     ForAllClasses([](bool reference, const ICodecResampleData_t& params) {
         allocationsLeft = 0;
