@@ -15,7 +15,7 @@ public:
             if (storage == FieldStorage::kFrame) m_rowStep *= 2;
         } else if (HoldsSeparateFields(storage)) {
             m_fields = 2;
-            m_firstField = storage == FieldStorage::kLowerFirst;
+            m_upperField = storage == FieldStorage::kLowerFirst;
             m_fieldOffset = (storedLines * rowStep >> 1) + std::max(params.fieldGap, 0);
         } else if (params.fieldOrder == kUpperOnly || params.fieldOrder == kLowerOnly) {
             m_fields = 2;
@@ -38,14 +38,13 @@ public:
     }
 
 private:
-    /// A band is taken to start with a line of the upper field.
-    int Field(int line) const { return (line - m_band.firstLine + m_firstField) % m_fields; }
+    int Field(int line) const { return (line + m_upperField) % m_fields; }
     ptrdiff_t InField(int line) const { return line / m_fields * m_rowStep; }
 
     FilterStruct m_band;
     ptrdiff_t m_rowStep;
-    int m_fields = 1;  ///< That the lines go to in turn.
-    int m_firstField = 0;
+    int m_fields = 1;      ///< That the lines go to in turn.
+    int m_upperField = 0;  ///< The stored field that takes the even lines.
     ptrdiff_t m_fieldOffset = 0;
     ptrdiff_t m_twoBitBytes;
 };

@@ -236,7 +236,8 @@ TEST(QualityDriver, RefusesLinesTooLongForItsBuffers) {
     });
 }
 
-/// The offsets of lines 2 to 5 of eight: of the row, in the 2-bit plane and in the 8-bit plane.
+/// The offsets of lines 2 to 5 of eight: of the row, in the 2-bit plane and in the 8-bit plane. They go in two bands,
+/// of which the second starts at an odd line.
 std::array<Line, 3> Places(bool reference, ICodecResampleData_t params, bool planesApart = false) {
     params.direction = ResampleDirection::kUp;
     params.inWidth = 6;
@@ -246,9 +247,11 @@ std::array<Line, 3> Places(bool reference, ICodecResampleData_t params, bool pla
     Planes<int16_t> src(6, 8, 0, 0);
     std::vector<uint8_t> memory(4000);
     uint8_t* base = memory.data() + 1000;
-    const FilterStruct band = {2, 4, planesApart ? base + 1000 : nullptr, base};
+    uint8_t* twoBitPlane = planesApart ? base + 1000 : nullptr;
     RecordingFormatter<int16_t> formatter(0);
-    EXPECT_EQ(Configured(reference, params)->Resample(src.data(), nullptr, &formatter, &band), 0);
+    for (const FilterStruct& band : {FilterStruct{2, 1, twoBitPlane, base}, {3, 3, twoBitPlane, base}}) {
+        EXPECT_EQ(Configured(reference, params)->Resample(src.data(), nullptr, &formatter, &band), 0);
+    }
     std::array<Line, 3> places;
     for (const auto& call : formatter.calls) {
         places[0].push_back(call.dst - base);
