@@ -24,26 +24,26 @@ int CResampler::SetResamplerParameters(const ICodecResampleData_t* params) {
     switch (m_params.filterType) {
         using enum DF_FilterType_t;
         case k960To1280:
-        case k480To640:
-            m_postBanks = {&m_PostFilter720P, &m_PostFilter720P};
-            m_preBanks = {&m_PreFilter720P, &m_PreFilter720P};
-            if (m_params.filterType == k960To1280) {
-                SelectPreCompFilter(preCompFilter720UpTo960, preCompFilter360UpTo480);
-            } else {
-                SelectPreCompFilter(preCompFilter480UpTo640, preCompFilter240UpTo320);
-            }
+            SelectBanks(m_PostFilter720P, m_PreFilter720P);
+            SelectPreCompFilter(preCompFilter720UpTo960, preCompFilter360UpTo480);
             return kResampleOk;
         case k1280To1920:
             m_postBanks = {&m_PostFilter1080I[0], &m_PostFilter1080I[1]};
             m_preBanks = {&m_PreFilter1080I[0], &m_PreFilter1080I[1]};
             SelectPreCompFilter(preCompFilter640UpTo960, preCompFilter320UpTo480);
             return kResampleOk;
-        case k320To1280:
-            m_postBanks = {&m_PostFilter320_1280P, &m_PostFilter320_1280P};
-            m_preBanks = {&m_PreFilter1280_320P, &m_PreFilter1280_320P};
+        case k480To640:
+            SelectBanks(m_PostFilter720P, m_PreFilter720P);
+            SelectPreCompFilter(preCompFilter480UpTo640, preCompFilter240UpTo320);
             return kResampleOk;
+        case k320To1280: SelectBanks(m_PostFilter320_1280P, m_PreFilter1280_320P); return kResampleOk;
     }
     return kResampleNotSupported;
+}
+
+void CResampler::SelectBanks(const FILTERBANK& post, const FILTERBANK& pre) {
+    m_postBanks = {&post, &post};
+    m_preBanks = {&pre, &pre};
 }
 
 void CResampler::SelectPreCompFilter(PreCompTable half, PreCompTable quarter) {

@@ -158,6 +158,7 @@ protected:
     std::span<const int16_t> m_preCompFilter;
 
 private:
+    void SelectBanks(const FILTERBANK& post, const FILTERBANK& pre);
     void SelectPreCompFilter(std::span<const int16_t> half, std::span<const int16_t> quarter);
 };
 
