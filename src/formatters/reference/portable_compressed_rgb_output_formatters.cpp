@@ -42,7 +42,7 @@ int CodedRgbToYCbCrOutput::ExtractInterleavedDataFromMBData(uint8_t* mbData, uin
                 const YCbCr left = ToYCbCr(row.RgbAt(2 * i), matrix, bits);
                 const YCbCr right = ToYCbCr(row.RgbAt(2 * i + 1), matrix, bits);
                 if (bits == 8) {
-                    sink.Put(to, i, Pair{left.y, (left.cb + right.cb) / 2, right.y, (left.cr + right.cr) / 2} << 8);
+                    sink.Put(to, i, PairOf(left, right) << 8);
                 } else {
                     sink.Put(to, i, left, right);
                 }

@@ -1,6 +1,7 @@
 #include "formatters/reference/portable_sinks.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "formatters/fixed_2_14.h"
@@ -15,6 +16,14 @@ using enum DF_ComponentType_t;
 template <class Component>
 void Store(uint8_t* pixels, int index, Component component) {
     std::memcpy(pixels + index * sizeof component, &component, sizeof component);
+}
+
+void StorePair(uint8_t* pixels, int index, PairPositions at, auto components) {
+    const auto [y0, cb, y1, cr] = components;
+    Store(pixels, 4 * index + at.y0, y0);
+    Store(pixels, 4 * index + at.cb, cb);
+    Store(pixels, 4 * index + at.y1, y1);
+    Store(pixels, 4 * index + at.cr, cr);
 }
 
 uint8_t NearestByte(int level) { return static_cast<uint8_t>(std::min((level + 128) >> 8, 255)); }
@@ -42,27 +51,31 @@ uint8_t RemainderByte(Pair pair, PairPositions at) {
                                 bits(pair.cr, at.cr));
 }
 
-void YCbCrSink::Put(HostRow row, int index, YCbCr left, YCbCr right) const {
-    const Pair mean = {left.y, (left.cb + right.cb) / 2, right.y, (left.cr + right.cr) / 2};
-    const auto store = [&](auto luma, auto cb, auto cr) {
-        Store(row.pixels, 4 * index + m_at.y0, luma(left.y));
-        Store(row.pixels, 4 * index + m_at.y1, luma(right.y));
-        Store(row.pixels, 4 * index + m_at.cb, cb);
-        Store(row.pixels, 4 * index + m_at.cr, cr);
+void YCbCrSink::Put(HostRow row, int index, Pair pair) const {
+    const auto store = [&](auto luma, auto chroma) {
+        StorePair(row.pixels, index, m_at, std::array{luma(pair.y0), chroma(pair.cb), luma(pair.y1), chroma(pair.cr)});
     };
-    const auto storeMeanLevel = [&](auto encode) { store(encode, encode(mean.cb), encode(mean.cr)); };
-    // Signed chroma is averaged in its own scale, so that an integer mean leans towards grey.
-    const auto storeMeanComponent = [&](auto luma, auto chroma) {
-        const auto meanOf = [&](int a, int b) { return static_cast<decltype(chroma(a))>((chroma(a) + chroma(b)) / 2); };
-        store(luma, meanOf(left.cb, right.cb), meanOf(left.cr, right.cr));
-    };
-
+    if (m_type == k10Bit2_8) row.remainders[index] = RemainderByte(pair, m_at);
     switch (m_type) {
-        case kUChar: return storeMeanLevel(NearestByte);
-        case k10Bit2_8: row.remainders[index] = RemainderByte(mean, m_at); return storeMeanLevel(HighByte);
-        case kUShort2_14: return storeMeanComponent(FixedLuma, FixedChroma);
-        case kFloat: return storeMeanComponent(FloatLuma, FloatChroma);
-        default: return storeMeanLevel(Word);
+        case kUChar: return store(NearestByte, NearestByte);
+        case k10Bit2_8: return store(HighByte, HighByte);
+        case kUShort2_14: return store(FixedLuma, FixedChroma);
+        case kFloat: return store(FloatLuma, FloatChroma);
+        default: return store(Word, Word);
+    }
+}
+
+void YCbCrSink::Put(HostRow row, int index, YCbCr left, YCbCr right) const {
+    // Signed chroma is averaged in its own scale, so that an integer mean leans towards grey.
+    const auto store = [&](auto luma, auto chroma) {
+        const auto mean = [&](int a, int b) { return static_cast<decltype(chroma(a))>((chroma(a) + chroma(b)) / 2); };
+        StorePair(row.pixels, index, m_at,
+                  std::array{luma(left.y), mean(left.cb, right.cb), luma(right.y), mean(left.cr, right.cr)});
+    };
+    switch (m_type) {
+        case kUShort2_14: return store(FixedLuma, FixedChroma);
+        case kFloat: return store(FloatLuma, FloatChroma);
+        default: return Put(row, index, PairOf(left, right));
     }
 }
 

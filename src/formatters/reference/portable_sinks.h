@@ -19,6 +19,11 @@ struct Pair {
     Pair operator<<(int bits) const { return {y0 << bits, cb << bits, y1 << bits, cr << bits}; }
 };
 
+/// The mean of the two pixels' chroma is rounded down.
+constexpr Pair PairOf(YCbCr left, YCbCr right) {
+    return {left.y, (left.cb + right.cb) / 2, right.y, (left.cr + right.cr) / 2};
+}
+
 struct Rgb {
     int r, g, b;
 };
@@ -30,9 +35,7 @@ public:
     YCbCrSink(DF_ComponentType_t type, DF_ColorComponentOrder_t order) : YCbCrSink(type, PairPositionsOf(order)) {}
 
     /// Writes pair `index` of a row.
-    void Put(HostRow row, int index, Pair pair) const {
-        Put(row, index, {pair.y0, pair.cb, pair.cr}, {pair.y1, pair.cb, pair.cr});
-    }
+    void Put(HostRow row, int index, Pair pair) const;
 
     /// The same from two whole pixels, with the mean of their chroma.
     void Put(HostRow row, int index, YCbCr left, YCbCr right) const;
