@@ -28,7 +28,8 @@ struct MixedRow {
     const uint8_t* otherCbCr;
     uint8_t* dst;
 
-    int Chroma(int byte) const { return (cbCr[byte] + otherCbCr[byte] + 1) >> 1; }
+    int ChromaSum(int byte) const { return cbCr[byte] + otherCbCr[byte]; }
+    int Chroma(int byte) const { return (ChromaSum(byte) + 1) >> 1; }
 };
 
 class MixedRows {

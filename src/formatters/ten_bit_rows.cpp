@@ -7,9 +7,6 @@ namespace {
 
 using enum DF_ChromaSubSampling_t;
 
-constexpr int kHalfShift = ReductionShift(DF_Resolution_t::kHalf);
-constexpr int kQuarterShift = ReductionShift(DF_Resolution_t::kQuarter);
-
 RowPlan PlanTenBit420(OutPutFormattingStruct request, unsigned rowCount) {
     request.progressiveChroma = false;
     return RowPlan::For420(request, rowCount);

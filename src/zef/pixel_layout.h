@@ -57,9 +57,13 @@ constexpr bool IsAlphaRgb(DF_ColorComponentOrder_t order) {
     return order == DF_ColorComponentOrder_t::kArgb || order == DF_ColorComponentOrder_t::kBgra;
 }
 
+inline constexpr int kHalfShift = 1;
+inline constexpr int kQuarterShift = 2;
+
 /// log2 of the factor by which a resolution narrows the picture.
 constexpr int ReductionShift(DF_Resolution_t resolution) {
-    return resolution == DF_Resolution_t::kHalf ? 1 : resolution == DF_Resolution_t::kQuarter ? 2 : 0;
+    if (resolution == DF_Resolution_t::kHalf) return kHalfShift;
+    return resolution == DF_Resolution_t::kQuarter ? kQuarterShift : 0;
 }
 
 constexpr int ComponentsPerPixel(DF_ColorComponentOrder_t order) {

@@ -9,9 +9,6 @@ using enum DF_ChromaSubSampling_t;
 using output::PlannedRow;
 using output::RowPlan;
 
-constexpr int kHalfShift = ReductionShift(DF_Resolution_t::kHalf);
-constexpr int kQuarterShift = ReductionShift(DF_Resolution_t::kQuarter);
-
 constexpr PlannedRow Unaveraged(int luma, int chroma) { return {luma, chroma, chroma}; }
 
 RowPlan PlanMixed420(OutPutFormattingStruct request, unsigned rowCount) {
@@ -29,7 +26,7 @@ MixedRows::MixedRows(const FormatterInfo_t& info, const RowCall& call, const uin
       m_is420(info.chroma == k420Planes),
       m_plan(m_is420 ? PlanMixed420(call.request, call.rowCount) : RowPlan::For422(0, call.rowCount)),
       m_pairs(static_cast<int>(std::min<ptrdiff_t>(call.pitch / call.pixelBytes, info.frameWidth >> call.shift) / 2)) {
-    if (m_is420 || info.chroma == k422) m_count = call.shift == kQuarterShift ? m_plan.Rows() / 2 : m_plan.Rows();
+    if (output::IsMixedChroma(info.chroma)) m_count = call.shift == kQuarterShift ? m_plan.Rows() / 2 : m_plan.Rows();
 }
 
 MixedRow MixedRows::operator[](int row) const {
@@ -44,12 +41,12 @@ MixedRow MixedRows::operator[](int row) const {
 }
 
 /// In one schedule the row step leaves an odd row directly below the even one before it.
-HostRow MixedRows::Destination(int row) const {
+uint8_t* MixedRows::Destination(int row) const {
     const OutPutFormattingStruct& request = m_call.request;
     const bool inPairs =
         m_is420 && m_call.shift == kQuarterShift && request.chromaOnOddRows && !request.progressiveChroma;
     const ptrdiff_t inPair = inPairs ? row % 2 : 0;
-    return m_call.dst.Down((row - inPair) * request.rowStep + inPair, m_call.pitch);
+    return m_call.dst.pixels + ((row - inPair) * request.rowStep + inPair) * m_call.pitch;
 }
 
 // At half size a step is one line of the planes, and at quarter size half a line.

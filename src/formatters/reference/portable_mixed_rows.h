@@ -3,23 +3,12 @@
 #pragma once
 
 #include "formatters/host_rows.h"
-#include "formatters/row_plan.h"
+#include "formatters/mixed_rows.h"
 
 namespace quarn::portable {
 
-using output::HostRow;
+using output::MixedRow;
 using output::RowCall;
-
-/// A row of luma bytes, and the rows of Cb, Cr pairs above and below it; these are the same where it has its own.
-struct MixedRow {
-    const uint8_t* y;
-    const uint8_t* above;
-    const uint8_t* below;
-    HostRow dst;
-
-    int CbSum(int pair) const { return above[2 * pair] + below[2 * pair]; }
-    int CrSum(int pair) const { return above[2 * pair + 1] + below[2 * pair + 1]; }
-};
 
 /// A step through the planes is the pitch that the host would have at two bytes a pixel.
 class MixedRows {
@@ -33,7 +22,7 @@ public:
 private:
     output::PlannedRow HalfSize(int row) const;
     output::PlannedRow QuarterSize(int row) const;
-    HostRow Destination(int row) const;
+    uint8_t* Destination(int row) const;
 
     RowCall m_call;
     const uint8_t* m_y;

@@ -114,11 +114,11 @@ int RgbOutput::ExtractInterleavedDataFromMixedPlanarData(uint8_t* y, uint8_t* cb
     const MixedRows rows(m_info, CallFor({dst}, 0, rowCount, request), y, cbCr);
     for (int r = 0; r < rows.Count(); ++r) {
         const MixedRow row = rows[r];
-        const auto chromaAt = [&](int pair) { return Chroma{row.CbSum(pair) / 2, row.CrSum(pair) / 2}; };
+        const auto chromaAt = [&](int i) { return Chroma{row.ChromaSum(2 * i) / 2, row.ChromaSum(2 * i + 1) / 2}; };
         for (int x = 0; x < 2 * rows.Pairs(); ++x) {
             const int next = x % 2 == 0 ? x / 2 : NextPair(x / 2, rows.Pairs());
             const ChromaTerms terms = TermsBetween(matrix, chromaAt(x / 2), chromaAt(next));
-            sink.Put(row.dst.pixels, x, convert.Rounded(row.y[x], terms, kMatrixFractionBits));
+            sink.Put(row.dst, x, convert.Rounded(row.y[x], terms, kMatrixFractionBits));
         }
     }
     return kFormatterOk;

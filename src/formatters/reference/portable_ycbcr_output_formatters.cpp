@@ -52,9 +52,10 @@ int YCbCrOutput::ExtractInterleavedDataFromMixedPlanarData(uint8_t* y, uint8_t* 
         const MixedRow row = rows[r];
         // The mean of two chroma rows keeps its half level, for the sink to round or not.
         const auto pairAt = [&](int i) {
-            return Pair{row.y[2 * i] << 8, row.CbSum(i) << 7, row.y[2 * i + 1] << 8, row.CrSum(i) << 7};
+            return Pair{row.y[2 * i] << 8, row.ChromaSum(2 * i) << 7, row.y[2 * i + 1] << 8,
+                        row.ChromaSum(2 * i + 1) << 7};
         };
-        for (int i = 0; i < rows.Pairs(); ++i) sink.Put(row.dst, i, Thinned(pairAt, i, *shift));
+        for (int i = 0; i < rows.Pairs(); ++i) sink.Put({row.dst}, i, Thinned(pairAt, i, *shift));
     }
     return kFormatterOk;
 }
