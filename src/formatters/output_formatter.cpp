@@ -36,8 +36,12 @@ ptrdiff_t CDCTOutputFormatter::Pitch(int bytesPerSample, int reductionShift) con
 }
 
 output::MacroblockWalk CDCTOutputFormatter::PlanWalk(const OutPutFormattingStruct& request) {
+    return WalkTrimmedBy(m_info.partialRows, request);
+}
+
+output::MacroblockWalk CDCTOutputFormatter::WalkTrimmedBy(int rows, const OutPutFormattingStruct& request) {
     SetOutBufParams(&request, BytesPerComponent(m_type));
-    if (request.trimPartialMB) output::Trim(m_outBuf, m_info.partialRows, request);
+    if (request.trimPartialMB) output::Trim(m_outBuf, rows, request);
     return {*this, m_outBuf, request};
 }
 

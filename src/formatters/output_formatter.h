@@ -52,7 +52,6 @@ public:
 
     /// Derives where the rows of the request's macroblock go.
     int SetOutBufParams(const OutPutFormattingStruct* request, uint8_t bytesPerSample);
-    const output::OutBufParams& OutBuf() const { return m_outBuf; }
 
 protected:
     CDCTOutputFormatter(DF_ComponentType_t type, HostPixels pixels) : m_type(type), m_pixels(pixels) {}
@@ -93,6 +92,8 @@ protected:
 
     /// Runs once for each shape of macroblock after a set-up.
     virtual output::MacroblockWalk PlanWalk(const OutPutFormattingStruct& request);
+    /// The rows are left out only if the request asks for a trim.
+    output::MacroblockWalk WalkTrimmedBy(int rows, const OutPutFormattingStruct& request);
 
     output::LineBuffers m_lines;
 

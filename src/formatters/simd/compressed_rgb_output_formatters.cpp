@@ -25,9 +25,9 @@ struct AnyRgbSink {
             Sink::Put(order, dst, levels);
         } else {
             constexpr size_t kColourBytes = 3 * sizeof(typename Encoding::Component);
+            constexpr auto kWithAlpha = kOrder == kRgb ? kArgb : kBgra;
             std::array<typename Encoding::Component, 4 * kRunPixels> withAlpha;
-            Sink::Put(OrderTag < kOrder == kRgb ? kArgb : kBgra > {}, reinterpret_cast<uint8_t*>(withAlpha.data()),
-                      levels);
+            Sink::Put(OrderTag<kWithAlpha>{}, reinterpret_cast<uint8_t*>(withAlpha.data()), levels);
             for (int x = 0; x < kRunPixels; ++x) {
                 std::memcpy(dst + x * kColourBytes, &withAlpha[4 * x + (kOrder == kRgb)], kColourBytes);
             }
@@ -93,13 +93,8 @@ int COptDCTRGBOutputFormatter_YUV_UCHAR::ExtractInterleavedDataFromMBData(uint8_
 }
 
 MacroblockWalk COptDCTRGBOutputFormatter_YUV_UCHAR::PlanWalk(const OutPutFormattingStruct& request) {
-    if (m_info.resolution == DF_Resolution_t::kFull) return CDCTOutputFormatter::PlanWalk(request);
-
     // At reduced size a trim always takes the lower band.
-    SetOutBufParams(&request, 1);
-    OutBufParams params = OutBuf();
-    if (request.trimPartialMB) Trim(params, kBandRows, request);
-    return {*this, params, request};
+    return WalkTrimmedBy(m_info.resolution == DF_Resolution_t::kFull ? m_info.partialRows : kBandRows, request);
 }
 
 int COptDCTRGBOutputFormatter_YUV_10Bit_2_8::ExtractInterleavedDataFromMBData(uint8_t* mbData, uint8_t* dst, unsigned,

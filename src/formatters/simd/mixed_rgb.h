@@ -70,11 +70,10 @@ struct MixedRgb : Encoding {
 
 /// The level v becomes 257 v before the matrix, not after it.
 template <>
-struct MixedRgb<RgbShort> : RgbShort {
+struct MixedRgb<RgbShort> : UnwidenedRgbShort {
     static constexpr int kLumaGain = 257;
     static constexpr bool kAnyOtherChromaIs420 = false;
     static constexpr FormatterResult kOtherChromaFormat = kFormatterBadPlanarChroma;
-    static Words FromLevels(Words levels) { return levels; }
 };
 
 /// Chroma is interpolated along the whole row, whose last pixel keeps that of its pair.

@@ -5,17 +5,13 @@
 namespace quarn::output {
 namespace {
 
-Words EvenLevels(Words first, Words second) {
-    return Pack(As<Longs>(first) & Longs(0xFFFF), As<Longs>(second) & Longs(0xFFFF));
-}
-
 /// The runs of a row that keeps every second pixel and pair of one that is `pixels` long.
 auto Halved(auto runAt, int pixels) {
     return [=](int x) {
         const LevelRun a = runAt(2 * x);
         const LevelRun b = 2 * x + kRunPixels < pixels ? runAt(2 * x + kRunPixels) : a;
-        return LevelRun{EvenLevels(a.left, a.right), EvenLevels(b.left, b.right), EvenLevels(a.cb, b.cb),
-                        EvenLevels(a.cr, b.cr)};
+        return LevelRun{EvenLanes(a.left, a.right), EvenLanes(b.left, b.right), EvenLanes(a.cb, b.cb),
+                        EvenLanes(a.cr, b.cr)};
     };
 }
 

@@ -34,9 +34,7 @@ RgbRun LoadRgb(const Formatter& formatter, const int16_t* samples, const WalkRow
     };
     const auto firstEight = [&](int component) {
         const Words left = block(component, 0);
-        if (pixels == kRunPixels) return left;
-        const Words right = block(component, 1);
-        return pixels == 8 ? LowHalves(left, right) : As<Words>(InterleaveLow(As<Longs>(left), As<Longs>(right)));
+        return pixels == kRunPixels ? left : ReducedRow(left, block(component, 1), pixels);
     };
     return {Rgb{firstEight(0), firstEight(1), firstEight(2)}, Rgb{block(0, 1), block(1, 1), block(2, 1)}};
 }

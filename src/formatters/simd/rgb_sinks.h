@@ -200,6 +200,11 @@ struct RgbShort {
     static Words FromLevels(Words levels) { return AddSaturatedUnsigned(levels, ShiftRightUnsigned(levels, 8)); }
 };
 
+/// The same for levels that are to stay at the scale that the matrix gives them.
+struct UnwidenedRgbShort : RgbShort {
+    static Words FromLevels(Words levels) { return levels; }
+};
+
 /// 16-bit components that keep their ten high bits.
 struct Rgb10_6 {
     using Component = uint16_t;

@@ -36,6 +36,11 @@ struct PixelRun {
     }
 };
 
+/// Joins a reduced row of eight or four pixels, whose halves lie in the first lanes of `left` and of `right`.
+inline Words ReducedRow(Words left, Words right, int pixels) {
+    return pixels == 8 ? LowHalves(left, right) : As<Words>(InterleaveLow(As<Longs>(left), As<Longs>(right)));
+}
+
 /// A run with `map` applied to each of its four vectors.
 template <class Run>
 Run Mapped(const Run& run, auto map) {

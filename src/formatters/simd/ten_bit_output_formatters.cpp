@@ -8,6 +8,11 @@ namespace {
 using namespace output;
 using enum DF_ChromaSubSampling_t;
 
+constexpr int kLowestLegalWord = 4;
+constexpr int kHighestLegalWord = 1019;
+/// The step to Rec.709 reads more of a word than its ten bits, and clamps what it makes of them.
+constexpr int kConvertedBits = 12;
+
 // The means of two words, as levels with six fraction bits. A sample that stands alone is its own partner.
 
 Words RoundedMean(Words a, Words b) { return LowBits(Average(a, b), 10) << kTenBitShift; }
@@ -22,7 +27,7 @@ Words MeanOfBytes(Words a, Words b) {
 /// Where the classes differ, apart from their sinks.
 struct Rules {
     Words (*mean)(Words, Words) = RoundedMean;
-    bool limited = false;  ///< Words are limited to 4..1019 before anything is averaged.
+    bool limited = false;  ///< Words are limited to the legal range before anything is averaged.
     bool anyFieldOrderFor420 = false;
     bool anyOtherChromaIs420 = false;
     FormatterResult otherChromaFormat = kFormatterOk;
@@ -62,9 +67,11 @@ public:
 
 private:
     WordRun Prepared(WordRun run) const {
-        if (m_converts) run = m_converter(Mapped(run, [](Words words) { return LowBits(words, 12); }));
+        if (m_converts) run = m_converter(Mapped(run, [](Words words) { return LowBits(words, kConvertedBits); }));
         if (!m_rules.limited) return run;
-        return Mapped(run, [](Words words) { return Max(MinUnsigned(words, Words(1019)), Words(4)); });
+        return Mapped(run, [](Words words) {
+            return Max(MinUnsigned(words, Words(kHighestLegalWord)), Words(kLowestLegalWord));
+        });
     }
 
     TenBitConverter m_converter;
@@ -113,6 +120,7 @@ int WriteRows(const Sink& sink, const Rules& rules, Call call) {
             const int pixels = std::min(width - x, kRunPixels);
             PixelRun run = reader.Read(row, x, pixels, planes);
             for (int i = 0; i < shift; ++i) run = Halved(run);
+            // The planes change even where the sink does not serve the order.
             WithOrder<Sink>(info.componentOrder, [&](auto order) {
                 PutRun(sink, order, row.dst, x >> shift, run, (pixels / 2 >> shift) * 2);
             });
@@ -126,11 +134,6 @@ int WriteRgbRows(const Rules& rules, Call call) {
     call.info.convertTo709 = false;
     return WriteRows(RgbSink<Encoding>(call.info.rec601Matrix), rules, call);
 }
-
-/// Here 16-bit RGB is not widened to full scale: a grey sample v becomes 64 v.
-struct UnwidenedShort : RgbShort {
-    static Words FromLevels(Words levels) { return levels; }
-};
 
 // Each class's choice.
 
@@ -174,8 +177,9 @@ int Write(const COptDCTOutputFormatter_RGB_UCHAR& /*writer*/, const Call& call) 
     return WriteRgbRows<Rgb8>({.mean = ExactMean, .anyOtherChromaIs420 = true}, call);
 }
 
+/// Not at full scale: a grey sample v becomes 64 v.
 int Write(const COptDCTOutputFormatter_RGB_SHORT& /*writer*/, const Call& call) {
-    return WriteRgbRows<UnwidenedShort>({.mean = MaskedMean, .otherChromaFormat = kFormatterBadPlanarChroma}, call);
+    return WriteRgbRows<UnwidenedRgbShort>({.mean = MaskedMean, .otherChromaFormat = kFormatterBadPlanarChroma}, call);
 }
 
 int Write(const COptDCTOutputFormatter_RGB_USHORT_10_6& /*writer*/, const Call& call) {

@@ -21,10 +21,7 @@ template <int kPixels>
     WithOrder<Yuv8Sink>(order, [&](auto tag) {
         for (const WalkRow& row : walk.Rows()) {
             const auto load = [samples](int start) { return Words::LoadLow(samples + start); };
-            const Words left = load(row.lumaLeft);
-            const Words right = load(row.lumaRight);
-            const Words luma =
-                kPixels == 8 ? LowHalves(left, right) : As<Words>(InterleaveLow(As<Longs>(left), As<Longs>(right)));
+            const Words luma = ReducedRow(load(row.lumaLeft), load(row.lumaRight), kPixels);
             PutPart(Yuv8Sink{}, tag, dst + row.offset, PixelRun{luma, luma, load(row.cb), load(row.cr)}, kPixels);
         }
     });
@@ -75,10 +72,7 @@ MacroblockWalk COptDCTOutputFormatter_YUV_UCHAR::PlanWalk(const OutPutFormatting
     if (IsFullSize()) return SimdYCbCrOutputFormatter::PlanWalk(request);
 
     // At reduced size a trim has a fixed depth: the lower band, or half of it where the blocks hold both fields.
-    SetOutBufParams(&request, 1);
-    OutBufParams params = OutBuf();
-    if (request.trimPartialMB) Trim(params, m_info.separateFields ? kBandRows : kBandRows / 2, request);
-    MacroblockWalk walk(*this, params, request);
+    MacroblockWalk walk = WalkTrimmedBy(m_info.separateFields ? kBandRows : kBandRows / 2, request);
     // Here each pass of a quarter-size field fills two neighbouring lines, not every other one.
     if (request.fieldSwitch && m_info.resolution == DF_Resolution_t::kQuarter) walk.ExchangePlaces(1, 2);
     return walk;
