@@ -31,11 +31,13 @@ enum Outcome : unsigned {
 /// succeeds, then Leave. The steps are apart so that blocks can take turns, and none branches on what the codes say.
 class BlockReader {
 public:
-    void Start(int16_t* coefficients, const Destination* destinations) {
+    /// Enters the block's own area, of which `window` holds the beginning.
+    void Start(int16_t* coefficients, const Destination* destinations, BitRange area, uint64_t window) {
         m_coefficients = coefficients;
         m_start = m_at = destinations;
-        m_window = 0;
-        m_bit = m_end = 0;
+        m_bit = area.begin;
+        m_end = area.end;
+        Look(window);
     }
 
     /// The beginning of a code that the last range cut off counts as lying just before this one, so there must be
