@@ -1,6 +1,5 @@
 // The optimised coder's other encoders. They choose as the reference coder does, but take a block without energy for
 // empty, and pad their streams as the rate-distortion encoder does.
-#include "dv/segment/thresholding.h"
 #include "dv/segment/video_segment_intel.h"
 
 namespace quarn {
@@ -84,19 +83,8 @@ int DVVideoSegment_Intel::HighQualityEncodeOptThreshold(uint8_t* segment, const 
         for (RateAndDistortion& option : options[i].at) option.distortion = std::trunc(option.distortion);
         if (source.energies[i] == 0) options[i].at[0] = {.bits = kEndOfBlockCode.length};
     }
-    Choice choice;
-    if (const int error = OptRDThreshold(budget, options, choice)) return error;
-
-    const auto restage = [&, count = Layout().blocksPerMacroblock](int i) -> int {
-        const int option = choice.options[i];
-        if (option == 0) return kDVSuccess;
-        const int threshold = DropThresholdOf(option, QuantizerOf(CodingOf(i, source.modes[i])));
-        return QuantizeRateShapedDCT(i / count, i % count, source.Block(i), source.modes[i], threshold,
-                                     options[i].at[option].bits - kEndOfBlockCode.length);
-    };
-    if (const int error = ForEachBlock(restage)) return error;
-    m_stats.segmentsOverBudget += choice.bits > budget;
-    return DistributeBitStreams(segment);
+    const int error = DropToBudget(source, options, budget, {});
+    return error ? error : DistributeBitStreams(segment);
 }
 
 int DVVideoSegment_Intel::LimitQLevelRanges(const TransformedSegment& source, int budget) {

@@ -1,6 +1,5 @@
 #include "dv/segment/block_statistics.h"
 
-#include "dv/segment/thresholding.h"
 #include "dv/segment/video_segment_intel.h"
 
 namespace quarn {

@@ -47,7 +47,7 @@ private:
     void MeasureRange(const TransformedSegment& source, int block, int lower, int upper, SplitRule rule);
 };
 
-/// The finest QNO and the class that reach a level. Returns a DVError; the class is written in any case.
+/// A QNO and a class that reach a level. Returns a DVError; the class is written in any case.
 int GenQNOAndClass(int level, bool bigAmplitude, int& qno, int& blockClass);
 
 }  // namespace quarn

@@ -7,6 +7,8 @@
 
 namespace quarn {
 
+using BlockCoefficients = std::array<int16_t, kCoefficientsPerBlock>;
+
 /// kDVInvalidDctMode for an unknown mode, kDVInvalidQuantSteps for a QNO or a class that has no quantiser.
 int CheckCoding(BlockCoding coding);
 

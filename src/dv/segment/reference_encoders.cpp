@@ -75,21 +75,28 @@ PerBlock<BlockOptions> DVVideoSegment::DropOptionsOfBlocks(const TransformedSegm
     return options;
 }
 
+int DVVideoSegment::DropToBudget(const TransformedSegment& source, const PerBlock<BlockOptions>& options, int budget,
+                                 StagingOptions staging) {
+    Choice choice;
+    if (const int error = OptRDThreshold(budget, options, choice)) return error;
+    const auto restage = [&](int i) -> int {
+        if (choice.options[i] == 0 && m_streams.bits[i] <= staging.capacity) return kDVSuccess;
+        const BlockCoding coding = CodingOf(i, source.modes[i]);
+        const int quantizer = QuantizerOf(coding);
+        const QuantizedBlock quantized(source.Block(i), quantizer, DropThresholdOf(choice.options[i], quantizer));
+        return Stage(i, coding, source.Block(i)[0], quantized, staging);
+    };
+    if (const int error = ForEachBlock(restage)) return error;
+    m_stats.segmentsOverBudget += choice.bits > budget;
+    return kDVSuccess;
+}
+
 int DVVideoSegment::HighQualityEncodeOptThreshold(uint8_t* segment, const TransformedSegment& source, int budget) {
     if (const int error = StageSelection(HighQualitySelectQNOAndClass(source, Layout()), source)) return error;
     if (CountFirstAttempt(budget)) return DistributeBitStreams(segment);
 
-    const PerBlock<BlockOptions> options = DropOptionsOfBlocks(source);
-    Choice choice;
-    if (const int error = OptRDThreshold(budget, options, choice)) return error;
-    const auto restage = [&, count = Layout().blocksPerMacroblock](int i) {
-        const int threshold = DropThresholdOf(choice.options[i], QuantizerOf(CodingOf(i, source.modes[i])));
-        return QuantizeRateShapedDCT(i / count, i % count, source.Block(i), source.modes[i], threshold,
-                                     options[i].at[choice.options[i]].bits - kEndOfBlockCode.length);
-    };
-    if (const int error = ForEachBlock(restage)) return error;
-    m_stats.segmentsOverBudget += choice.bits > budget;
-    return DistributeBitStreams(segment);
+    const int error = DropToBudget(source, DropOptionsOfBlocks(source), budget, {.capacity = kCappedStreamBits});
+    return error ? error : DistributeBitStreams(segment);
 }
 
 int DVVideoSegment::HighQualityEncodeOptQNO(uint8_t* segment, const TransformedSegment& source, int budget) {

@@ -1,6 +1,5 @@
 // The reference coder's block operations: each is the one stager, with its own limits and its own report.
 #include "dv/segment/distribution.h"
-#include "dv/segment/thresholding.h"
 #include "dv/segment/video_segment.h"
 
 namespace quarn {

@@ -73,7 +73,8 @@ public:
 
     // The other encoders. All drop the bits that find no room.
 
-    /// The reference coder's RateDistortEncoding.
+    /// The reference coder's RateDistortEncoding. It chooses by the shortest codes but writes by SplitRule::kEager, so
+    /// a full segment can end a few codes over the budget.
     int RateAdjustEncoding(uint8_t* segment, const TransformedSegment& source, int budget);
     /// The same, but noisy blocks first try to do without their noise.
     int BlendedEncoding(uint8_t* segment, const TransformedSegment& source, int budget);
@@ -81,7 +82,8 @@ public:
     virtual int DraftEncode(uint8_t* segment, const TransformedSegment& source, int budget);
     /// Keeps fine quantisers, and meets the budget by dropping small coefficients.
     virtual int HighQualityEncodeOptThreshold(uint8_t* segment, const TransformedSegment& source, int budget);
-    /// Meets the budget by a search over the QNOs.
+    /// Searches over the QNOs, but never below the one that a macroblock's quietest block can bear. Busy blocks beside
+    /// quiet ones can thus leave a segment far over the budget.
     virtual int HighQualityEncodeOptQNO(uint8_t* segment, const TransformedSegment& source, int budget);
     /// With the QNOs and the classes of the macroblock records.
     int QuantizeAndEncodeSegment(uint8_t* segment, const TransformedSegment& source);
@@ -203,6 +205,9 @@ protected:
     bool CountFirstAttempt(int budget);
     void CountDraft(int budget);
     PerBlock<BlockOptions> DropOptionsOfBlocks(const TransformedSegment& source) const;
+    /// Chooses among those options, and stages again the blocks that change.
+    int DropToBudget(const TransformedSegment& source, const PerBlock<BlockOptions>& options, int budget,
+                     StagingOptions staging);
 
     static std::unique_ptr<DVCodeTree> s_dvCodeTree;
     static bool s_bSymbolTablesInit;
