@@ -1,6 +1,7 @@
 // Segments as the encoders that work from counts and energies want them.
 #pragma once
 
+#include <algorithm>
 #include <numeric>
 #include <span>
 

@@ -14,62 +14,53 @@ using testing::Each;
 using testing::FieldsAre;
 using Fast = DVVideoSegment_IntelSSE2;
 
-struct Job {
-    uint8_t* segment;
-    const TransformedSegment& source;
-    int budget;
-};
+template <class Coder, int (Coder::*kSearch)(const TransformedSegment&, int)>
+int SearchAndEncode(DVVideoSegment& coder, uint8_t* segment, const TransformedSegment& source, int budget) {
+    return (static_cast<Coder&>(coder).*kSearch)(source, budget) | coder.QuantizeAndEncodeSegment(segment, source);
+}
+
+int SearchAllLevels(DVVideoSegment& coder, uint8_t* segment, const TransformedSegment& source, int budget) {
+    coder.ComputeBitCostsAndError(source);
+    return coder.ChooseBestQNO(budget, nullptr) | coder.QuantizeAndEncodeSegment(segment, source);
+}
 
 struct Encoder {
     const char* name;
-    std::function<int(Fast&, Job)> encode;
-    bool dropsCoefficients;
+    bool fast;
+    std::function<int(DVVideoSegment&, uint8_t*, const TransformedSegment&, int)> encode;
+    int mayDropBelow = 1;
 };
-
-int Reference(int (DVVideoSegment::*encode)(uint8_t*, const TransformedSegment&, int), Fast& coder, Job job) {
-    DVVideoSegment reference(coder.GetBitRate());
-    const int result = (reference.*encode)(job.segment, job.source, job.budget);
-    coder.MacroBlocks() = reference.MacroBlocks();
-    return result;
-}
 
 const Encoder kEncoders[] = {
-    {"rate adjustment", std::bind_front(Reference, &DVVideoSegment::RateAdjustEncoding), false},
-    {"blended", std::bind_front(Reference, &DVVideoSegment::BlendedEncoding), true},
-    {"draft", std::bind_front(Reference, &DVVideoSegment::DraftEncode), false},
-    {"threshold", std::bind_front(Reference, &DVVideoSegment::HighQualityEncodeOptThreshold), true},
-    {"QNO", std::bind_front(Reference, &DVVideoSegment::HighQualityEncodeOptQNO), false},
-    {"level ranges",
-     [](Fast& c, Job j) {
-         return c.LimitQLevelRange(j.source, j.budget) | c.QuantizeAndEncodeSegment(j.segment, j.source);
-     },
-     false},
-    {"all levels",
-     [](Fast& c, Job j) {
-         c.ComputeBitCostsAndError(j.source);
-         return c.ChooseBestQNO(j.budget, nullptr) | c.QuantizeAndEncodeSegment(j.segment, j.source);
-     },
-     false},
-    {"fast rate adjustment", [](Fast& c, Job j) { return c.RateAdjustEncoding(j.segment, j.source, j.budget); }, false},
-    {"fast draft", [](Fast& c, Job j) { return c.DraftEncode(j.segment, j.source, j.budget); }, false},
-    {"fast threshold", [](Fast& c, Job j) { return c.HighQualityEncodeOptThreshold(j.segment, j.source, j.budget); },
-     true},
-    {"fast level ranges",
-     [](Fast& c, Job j) {
-         return c.LimitQLevelRanges(j.source, j.budget) | c.QuantizeAndEncodeSegment(j.segment, j.source);
-     },
-     false},
+    {"rate adjustment", false, &DVVideoSegment::RateAdjustEncoding},
+    {"blended", false, &DVVideoSegment::BlendedEncoding, 16},
+    {"draft", false, &DVVideoSegment::DraftEncode},
+    {"threshold", false, &DVVideoSegment::HighQualityEncodeOptThreshold, 16},
+    {"QNO", false, &DVVideoSegment::HighQualityEncodeOptQNO},
+    {"level ranges", false, SearchAndEncode<DVVideoSegment, &DVVideoSegment::LimitQLevelRange>},
+    {"all levels", false, SearchAllLevels},
+    {"fast rate adjustment", true, &DVVideoSegment::RateAdjustEncoding},
+    {"fast draft", true, &DVVideoSegment::DraftEncode},
+    {"fast threshold", true, &DVVideoSegment::HighQualityEncodeOptThreshold, 16},
+    {"fast level ranges", true, SearchAndEncode<DVVideoSegment_Intel, &DVVideoSegment_Intel::LimitQLevelRanges>},
 };
 
-naive::Decoded DecodeWith(DVVideoSegment&& coder, const naive::Segment& segment, bool fullDecode = true) {
+/// By how many bits the streams of some macroblocks exceed their DIF blocks.
+int Excess(const DVVideoSegment& coder, int firstMacroblock, int macroblocks) {
+    const int blocks = coder.Layout().blocksPerMacroblock;
+    const auto bits = std::span(coder.Streams().bits).subspan(firstMacroblock * blocks, macroblocks * blocks);
+    return std::reduce(bits.begin(), bits.end()) - macroblocks * (blocks == 6 ? 608 : 576);
+}
+
+naive::Decoded DecodeWith(DVVideoSegment&& coder, const naive::Segment& segment) {
     naive::Decoded decoded;
     decoded.result =
-        coder.ExtractAndDecodeSegment(segment.data(), decoded.coefficients.data(), &decoded.modeMask, fullDecode);
+        coder.ExtractAndDecodeSegment(segment.data(), decoded.coefficients.data(), &decoded.modeMask, true);
     return decoded;
 }
 
 /// Every coefficient must be the source's, quantised as the records say, or missing. Returns the largest missing one.
-int LargestMissing(const naive::Decoded& decoded, const TransformedSegment& source, Fast& coder) {
+int LargestMissing(const naive::Decoded& decoded, const TransformedSegment& source, DVVideoSegment& coder) {
     const int blocks = coder.Layout().blocksPerMacroblock;
     int largest = 0;
     for (int i = 0; i < 5 * blocks; ++i) {
@@ -101,22 +92,29 @@ TEST_F(OtherEncoders, WriteWhatBothDecodersReadBack) {
         for (const DV_Bitrate rate : kBothRates) {
             m_random.seed(7);
             int whole = 0;
-            int spilled = 0;
+            int wholeByTheThirdPass = 0;
             for (int i = 0; i < kSegments; ++i) {
                 SCOPED_TRACE(testing::Message() << encoder.name << ", rate " << static_cast<int>(rate) << ", " << i);
                 const TransformedSegment source = MeasuredSegment(m_random, rate, std::pow(2.0, i % 10 * 0.7));
                 for (uint8_t& byte : m_segment) byte = m_random();
-                Fast coder(rate);
-                ASSERT_EQ(encoder.encode(coder, {m_segment.data(), source, SegmentBudgetBits(rate)}), kDVSuccess);
+                DVVideoSegment reference(rate);
+                Fast fast(rate);
+                DVVideoSegment& coder = encoder.fast ? fast : reference;
+                ASSERT_EQ(encoder.encode(coder, m_segment.data(), source, SegmentBudgetBits(rate)), kDVSuccess);
 
                 const naive::Decoded decoded = DecodeWith(DVVideoSegment(rate), m_segment);
                 ASSERT_EQ(decoded.result, kDVSuccess);
                 ASSERT_EQ(decoded.coefficients, DecodeWith(Fast(rate), m_segment).coefficients);
-                whole += LargestMissing(decoded, source, coder) < (encoder.dropsCoefficients ? 16 : 1);
-                spilled += decoded.coefficients != DecodeWith(Fast(rate), m_segment, false).coefficients;
+                const int missing = LargestMissing(decoded, source, coder);
+                if (Excess(coder, 0, 5) > 0) continue;
+
+                EXPECT_LT(missing, encoder.mayDropBelow);
+                ++whole;
+                wholeByTheThirdPass +=
+                    std::ranges::any_of(std::array{0, 1, 2, 3, 4}, [&](int m) { return Excess(coder, m, 1) > 0; });
             }
             EXPECT_GE(whole, kSegments / 2) << encoder.name;
-            EXPECT_GE(spilled, kSegments / 4) << encoder.name;
+            EXPECT_GT(wholeByTheThirdPass, 0) << encoder.name;
         }
     }
 }
@@ -138,6 +136,32 @@ TEST_F(OtherEncoders, TheSearchingOnesFollowTheBudget) {
             }
         }
     }
+}
+
+TEST_F(OtherEncoders, RateAdjustmentMeetsTheBudgetInTheShortestCodes) {
+    for (const DV_Bitrate rate : kBothRates) {
+        for (int i = 0; i < 40; ++i) {
+            const TransformedSegment source = MeasuredSegment(m_random, rate, 4 + i);
+            DVVideoSegment coder(rate);
+            ASSERT_EQ(coder.RateAdjustEncoding(m_segment.data(), source, SegmentBudgetBits(rate)), kDVSuccess);
+            const int blocks = BlocksPerMacroblock(rate);
+            int bits = 0;
+            for (int b = 0; b < 5 * blocks; ++b) {
+                const DVMacroBlock& chosen = coder.MacroBlocks()[b / blocks];
+                bits +=
+                    std::ssize(naive::BlockStream(source.Block(b), chosen.qno, 0, chosen.blockClass[b % blocks])) - 12;
+            }
+            EXPECT_LE(bits, SegmentBudgetBits(rate)) << i;
+        }
+    }
+}
+
+TEST_F(OtherEncoders, OnlyTheReferenceThresholdEncoderRefusesABlockOfMoreThan880Bits) {
+    TransformedSegment source;
+    std::fill_n(source.Block(0) + 1, 63, 100);
+    Measure(source);
+    EXPECT_EQ(DVVideoSegment(DV_Bitrate::k25Mbps).HighQualityEncodeOptThreshold(m_segment.data(), source, 1000), -24);
+    EXPECT_EQ(Fast(DV_Bitrate::k25Mbps).HighQualityEncodeOptThreshold(m_segment.data(), source, 1000), kDVSuccess);
 }
 
 TEST_F(OtherEncoders, RateAdjustmentEndsAtQnoZeroWhenNothingFits) {
