@@ -143,12 +143,15 @@ BENCHMARK_CAPTURE(Stage, inverse, &Road::Inverse);
 BENCHMARK_CAPTURE(Stage, write, &Road::Write);
 
 /// Each thread has a codec and buffers of its own.
-void Frame(benchmark::State& state, CodecOperation_t operation) {
-    FrameCodec codec(kFormat);
+void Frame(benchmark::State& state, CodecOperation_t operation, DF_Resolution_t size = DF_Resolution_t::kFull) {
+    UncompInfo_t pixels = kUyvy;
+    pixels.resolution = size;
+    if (size != DF_Resolution_t::kFull) pixels.fieldOrder = DF_BufferFieldOrder_t::kUpperOnly;
+    FrameCodec codec(kFormat, pixels);
     std::vector<ByteVector> frames;
     std::vector<GuardedBuffer> pictures;
     for (const ByteVector& picture : g_pictures) {
-        frames.push_back(codec.Encode(picture));
+        frames.push_back(FrameCodec(kFormat).Encode(picture));
         std::ranges::copy(picture, pictures.emplace_back(picture.size()).data());
     }
     for (int n = 0; state.KeepRunning(); n = (n + 1) % kPictures) {
@@ -163,6 +166,8 @@ void Frame(benchmark::State& state, CodecOperation_t operation) {
 
 BENCHMARK_CAPTURE(Frame, encode, CodecOperation_t::kEncode)->Threads(1)->Threads(8)->UseRealTime();
 BENCHMARK_CAPTURE(Frame, decode, CodecOperation_t::kDecode)->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK_CAPTURE(Frame, decode_half, CodecOperation_t::kDecode, DF_Resolution_t::kHalf);
+BENCHMARK_CAPTURE(Frame, decode_quarter, CodecOperation_t::kDecode, DF_Resolution_t::kQuarter);
 
 }  // namespace
 }  // namespace quarn
