@@ -301,5 +301,9 @@ TEST(PlanarRead, RefusalsHaveTheirClasssCodeAndWriteWhatItSays) {
     }
 }
 
+TEST(PlanarRead, AFormatterWithoutTheOperationTouchesNoPointer) {
+    EXPECT_EQ(CDCTInputFormatter().ExtractPlanarDataFromInterleavedData(nullptr, nullptr, 0, 2, nullptr), kFormatterOk);
+}
+
 }  // namespace
 }  // namespace quarn::input_test

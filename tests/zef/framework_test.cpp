@@ -37,6 +37,15 @@ TEST_F(Framework, AFactoryHasTwoIdentitiesAndOneCount) {
     EXPECT_EQ(CZEFUnknown::GetActiveObjectCount(), 0u);
 }
 
+TEST_F(Framework, APlainObjectNeedsNoHostAndGoesWithItsLastReference) {
+    auto* object = new CZEFUnknown;
+    object->InternalAddRef();
+    EXPECT_EQ(object->InitializeInstance(nullptr), kZEFSuccess);
+    EXPECT_EQ(CZEFUnknown::GetActiveObjectCount(), 1u);
+    object->InternalRelease();
+    EXPECT_EQ(CZEFUnknown::GetActiveObjectCount(), 0u);
+}
+
 TEST_F(Framework, AFactoryThatCannotBeHandedOutIsFreed) {
     void* out = this;
     EXPECT_EQ(CZEFClassFactory::Create(nullptr, IID_IZEFClassFactory, &out), kZEFInvalidArgument);

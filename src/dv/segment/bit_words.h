@@ -47,9 +47,6 @@ public:
         m_size += count;
     }
 
-    /// Appends the first 0 to kBitsPerMove bits of a word.
-    void PutLeading(uint64_t word, unsigned count) { Put(word >> 1 >> (63 - count), count); }
-
     int Size() const { return m_size; }
 
 private:

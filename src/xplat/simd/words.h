@@ -96,8 +96,6 @@ inline Bytes Min(Bytes a, Bytes b) { return Bytes(_mm_min_epu8(a.raw, b.raw)); }
 inline Bytes Max(Bytes a, Bytes b) { return Bytes(_mm_max_epu8(a.raw, b.raw)); }
 inline Words MinUnsigned(Words a, Words b) { return a - Words(_mm_subs_epu16(a.raw, b.raw)); }
 inline Words Clamp(Words a, Words low, Words high) { return Min(Max(a, low), high); }
-inline Words Abs(Words a) { return Max(a, -a); }
-inline Words Equal(Words a, Words b) { return Words(_mm_cmpeq_epi16(a.raw, b.raw)); }
 /// a / divisors[0..3] in single precision, to the nearest with ties to even; INT32_MIN if that is no 32-bit number.
 inline Longs DivideRounded(Longs a, const float* divisors) {
     return Longs(_mm_cvtps_epi32(_mm_div_ps(_mm_cvtepi32_ps(a.raw), _mm_loadu_ps(divisors))));

@@ -97,6 +97,18 @@ TEST_F(Dumps, TheFastQnoEncoderRecordsASegmentThatIsOverTheBudget) {
     EXPECT_THAT(FirstWords("6"), ElementsAre(0, 4, 0, 30));
 }
 
+TEST_F(Dumps, ShowTheCountsSinceTheLastReset) {
+    naive::Segment segment{};
+    const TransformedSegment flat;
+    for (int i = 0; i < 3; ++i) {
+        if (i == 1) m_coder.ResetEncodingStats();
+        ASSERT_EQ(m_coder.RateDistortEncoding(segment.data(), flat, 2640, i), kDVSuccess);
+    }
+    testing::internal::CaptureStdout();
+    m_coder.DisplayEncodingStats();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Encoded 0 video segments -  over: 0 under: 2\n");
+}
+
 TEST_F(Dumps, ThresholdingSparesPositiveValuesAndTheFirstAreaOfChroma) {
     for (const int block : {0, 2}) std::ranges::copy(std::array{-1, -1, 1, -3, -4, -1, -1}, m_source.Block(block));
     EXPECT_EQ(m_coder.ThresholdSegment(m_source), -23);
