@@ -3,6 +3,7 @@
 #include <sanitizer/asan_interface.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "zef/pixel_layout.h"
 
@@ -41,7 +42,7 @@ HostPicture::HostPicture(const UncompInfo_t& format, const Spacing& spacing, std
     for (const Row& row : m_rows) {
         for (size_t done = 0; done < row.bytes;) {
             const size_t count = std::min(row.bytes - done, pattern.size() - next);
-            std::copy_n(&pattern[next], count, m_data + row.offset + done);
+            std::memcpy(m_data + row.offset + done, &pattern[next], count);
             done += count;
             next = (next + count) % pattern.size();
         }
@@ -82,9 +83,12 @@ void HostPicture::GuardSpaces() const {
 }
 
 Bytes HostPicture::Contents() const {
-    Bytes contents;
-    contents.reserve(m_rows.size() * m_rows.back().bytes);
-    for (const Row& row : m_rows) contents.insert(contents.end(), m_data + row.offset, m_data + row.offset + row.bytes);
+    // No row is longer than the last. AddressSanitizer's memcpy is many times as fast as the memmove of std::copy.
+    const size_t pitch = m_rows.back().bytes;
+    Bytes contents(m_rows.size() * pitch);
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        std::memcpy(&contents[row * pitch], m_data + m_rows[row].offset, m_rows[row].bytes);
+    }
     return contents;
 }
 
