@@ -45,7 +45,7 @@ public:
     /// Leaves something else in the place of the output.
     Bytes TakeOutput() {
         const std::span<uint8_t> output = m_encoding ? m_frame : m_picture.Span();
-        const Bytes taken(output.begin(), output.end());
+        Bytes taken(output.begin(), output.end());
         std::ranges::fill(output, GuardedBuffer::kGuard);
         return taken;
     }
@@ -77,9 +77,9 @@ Job JobWithConversion(CodecOperation_t operation) {
     return {operation, {&format, picture}, FlatFrame(format)};
 }
 
-/// From start-up to shut-down, with one frame. A step that fails must do so for want of memory, and succeed when it is
-/// tried again with enough.
-void Live(host::Module& module, IZEFUnknown* host, Job& job, HeapWatch& heap) {
+/// From start-up to shut-down; gives the output of its one frame. A step that fails must do so for want of memory, and
+/// succeed when it is tried again with enough.
+std::optional<Bytes> Live(host::Module& module, IZEFUnknown* host, Job& job, HeapWatch& heap) {
     ZEFPtr<IZEFPluginDefinition> plugin;
     ZEFPtr<IZEFComponentDefinition> component;
     ZEFPtr<IZEFClassFactory> factory;
@@ -89,7 +89,6 @@ void Live(host::Module& module, IZEFUnknown* host, Job& job, HeapWatch& heap) {
     };
     const auto create = [&](auto& iid, void** ppv) { return factory->CreateInstance(host, nullptr, iid, ppv); };
     const std::function<int()> steps[] = {
-        [&] { return module.startup(host); },
         [&] { return module.registerPlugin(host, plugin.Receive()); },
         [&] { return module.registerComponent(host, 0, component.Receive()); },
         [&] { return factory.ReceiveFrom(getFactory); },
@@ -97,39 +96,46 @@ void Live(host::Module& module, IZEFUnknown* host, Job& job, HeapWatch& heap) {
         [&] { return job.Negotiate(*codec); },
         [&] { return job.Execute(*codec); },
     };
-    for (const auto& step : steps) {
-        if (heap.During(step) == 0) continue;
-        ASSERT_TRUE(heap.HasRefused()) << "step " << &step - steps;
-        ASSERT_EQ(step(), 0) << "step " << &step - steps;
+    const auto take = [&](const std::function<int()>& step) {
+        if (heap.During(step) == 0) return true;
+        EXPECT_TRUE(heap.HasRefused());
+        EXPECT_EQ(step(), 0);
+        return false;
+    };
+
+    // Most allocations are those of the start-up, too many to follow each with a frame.
+    std::optional<Bytes> output;
+    if (take([&] { return module.startup(host); })) {
+        for (const auto& step : steps) take(step);
+        output = job.TakeOutput();
     }
     codec.Reset();
     factory.Reset();
     EXPECT_EQ(module.canUnloadNow(host), kZEFSuccess);
     EXPECT_EQ(heap.During([&] { return module.shutdown(host); }), kZEFSuccess);
+    return output;
 }
 
 void FailEachAllocation(CodecOperation_t operation, bool forGood) {
     Job job = JobWithConversion(operation);
     host::Module module(DV_BUNDLE_PATH);
     const auto host = host::Make<host::Host>();
-    const auto live = [&](Shortage shortage) {
-        HeapWatch heap(shortage);
-        Live(module, host->Unknown(), job, heap);
-        return std::pair(heap.Requests(), heap.BytesHeld());
-    };
-
-    // In its first life the codec adds sizes to the host's descriptor, which stay there.
-    live({});
-    const Bytes expected = job.TakeOutput();
-    const size_t requests = live({}).first;
+    const std::optional<Bytes> expected = [&] {
+        HeapWatch plenty;
+        return Live(module, host->Unknown(), job, plenty);
+    }();
     const int hostObjects = host::g_liveObjects;
-    ASSERT_GT(requests, 0u);
-    for (size_t first = 0; first < requests && !testing::Test::HasFailure(); ++first) {
-        SCOPED_TRACE(testing::Message() << "allocation " << first << " of " << requests);
-        job.TakeOutput();
-        EXPECT_EQ(live({first, forGood}).second, 0u);
+
+    for (size_t first = 0; !testing::Test::HasFailure(); ++first) {
+        SCOPED_TRACE(testing::Message() << "allocation " << first);
+        HeapWatch heap({first, forGood});
+        const std::optional<Bytes> output = Live(module, host->Unknown(), job, heap);
+        EXPECT_TRUE(!output || output == expected);
+        EXPECT_EQ(heap.BytesHeld(), 0u);
         EXPECT_EQ(host::g_liveObjects, hostObjects);
-        EXPECT_TRUE(job.TakeOutput() == expected);
+        if (heap.HasRefused()) continue;
+        EXPECT_GT(first, 0u) << "the bundle does not use this program's allocator";
+        break;
     }
 }
 

@@ -1,11 +1,19 @@
 #include "plugin/heap/heap_watch.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <numeric>
+
+// The allocator underneath ours.
+#ifdef __SANITIZE_ADDRESS__
+#define UNDERLYING(function) __interceptor_##function
+#else
+#define UNDERLYING(function) __libc_##function
+#endif
+extern "C" void* UNDERLYING(malloc)(size_t bytes);
+extern "C" void* UNDERLYING(memalign)(size_t alignment, size_t bytes);
+extern "C" void UNDERLYING(free)(void* address);
 
 // The loader allocates before a sanitizer is ready for instrumented code.
 #define RUNS_EARLY __attribute__((no_sanitize("address", "undefined")))
@@ -15,19 +23,12 @@ namespace {
 
 HeapWatch* g_watch = nullptr;
 
-/// Calls the allocator that this one hides: the C library's, or a sanitizer's.
-template <class... Sizes>
-RUNS_EARLY void* Allocate(const char* function, size_t bytes, Sizes... arguments) {
-    static void* (*hidden)(Sizes...) = nullptr;
-    if (!hidden) hidden = reinterpret_cast<decltype(hidden)>(dlsym(RTLD_NEXT, function));
+RUNS_EARLY void* Allocate(size_t bytes, std::align_val_t alignment = {}) {
     if (g_watch && g_watch->Refuses()) return nullptr;
-    void* address = hidden(arguments...);
+    const auto boundary = static_cast<size_t>(alignment);
+    void* address = boundary == 0 ? UNDERLYING(malloc)(bytes) : UNDERLYING(memalign)(boundary, bytes);
     if (g_watch) g_watch->Allocated(address, bytes);
     return address;
-}
-
-void* AllocateAligned(size_t bytes, std::align_val_t alignment) {
-    return Allocate("memalign", bytes, static_cast<size_t>(alignment), bytes);
 }
 
 void* OrThrow(void* address) { return address ? address : throw std::bad_alloc(); }
@@ -64,13 +65,11 @@ void HeapWatch::Freed(void* address) {
 
 #pragma GCC visibility push(default)
 
-extern "C" RUNS_EARLY void* malloc(size_t bytes) noexcept { return quarn::Allocate("malloc", bytes, bytes); }
+extern "C" RUNS_EARLY void* malloc(size_t bytes) noexcept { return quarn::Allocate(bytes); }
 
 extern "C" RUNS_EARLY void free(void* address) noexcept {
-    static void (*hidden)(void*) = nullptr;
-    if (!hidden) hidden = reinterpret_cast<decltype(hidden)>(dlsym(RTLD_NEXT, "free"));
     if (quarn::g_watch) quarn::g_watch->Freed(address);
-    hidden(address);
+    UNDERLYING(free)(address);
 }
 
 // A sanitizer's own forms of new and delete would not pass through those two.
@@ -79,10 +78,8 @@ void* operator new(size_t bytes) { return quarn::OrThrow(malloc(bytes)); }
 void* operator new[](size_t bytes) { return quarn::OrThrow(malloc(bytes)); }
 void* operator new(size_t bytes, const nothrow_t&) noexcept { return malloc(bytes); }
 void* operator new[](size_t bytes, const nothrow_t&) noexcept { return malloc(bytes); }
-void* operator new(size_t bytes, align_val_t to) { return quarn::OrThrow(quarn::AllocateAligned(bytes, to)); }
-void* operator new(size_t bytes, align_val_t to, const nothrow_t&) noexcept {
-    return quarn::AllocateAligned(bytes, to);
-}
+void* operator new(size_t bytes, align_val_t to) { return quarn::OrThrow(quarn::Allocate(bytes, to)); }
+void* operator new(size_t bytes, align_val_t to, const nothrow_t&) noexcept { return quarn::Allocate(bytes, to); }
 void operator delete(void* address) noexcept { free(address); }
 void operator delete[](void* address) noexcept { free(address); }
 void operator delete(void* address, size_t) noexcept { free(address); }
