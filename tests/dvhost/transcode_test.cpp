@@ -46,7 +46,10 @@ protected:
         std::string folder = testing::TempDir() + "dvhost-XXXXXX";
         ASSERT_NE(mkdtemp(folder.data()), nullptr);
         m_folder = folder;
-        fs::create_symlink(DVHOST_PATH, m_folder / "dvhost");
+        fs::create_symlink(DVHOST_PATH, m_folder / "program");
+        Write("dvhost", "#!/bin/sh\nexec ${LAUNCHER:+\"$LAUNCHER\"} ${PROGRAM:-./program} \"$@\"\n");
+        fs::permissions(m_folder / "dvhost", fs::perms::owner_all);
+        setenv("LAUNCHER", LAUNCHER, 1);
     }
     void TearDown() override { fs::remove_all(m_folder); }
 
@@ -192,7 +195,7 @@ TEST_F(Dvhost, FailuresGiveAMessageAndAnExitCodeAndCostNoFile) {
         {"dvhost decode in.dv /dev/full", 1, "cannot write /dev/full: No space left"},
         {"ulimit -f 100; dvhost decode in.dv limited", 1, "cannot write limited: File too large"},
         {"dvhost decode in.dv - | true", 1, "cannot write standard output: Broken pipe"},
-        {"mkdir alone; cp dvhost alone; alone/dvhost decode in.dv out", 1, "CMQuarnDVCodec.plenk"},
+        {"cp program alone; PROGRAM=./alone dvhost decode in.dv out", 1, "CMQuarnDVCodec.plenk"},
 
         {"dvhost decode in.dv in.dv", 2, "would overwrite in.dv"},
         {"ln in.dv link; dvhost decode - link <in.dv", 2, "would overwrite standard input"},
