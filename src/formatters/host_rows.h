@@ -51,7 +51,7 @@ private:
     PictureRows(const FormatterInfo_t& info, HostRow top, ptrdiff_t pitch, FieldStorage storage)
         : m_top(top),
           m_pitch(pitch),
-          m_secondField(info.frameHeight / 2 * (pitch + (top.remainders ? pitch / 4 : 0)) + info.interFieldGap),
+          m_secondField(PlaneBytes(info.frameHeight / 2, pitch, top.remainders != nullptr) + info.interFieldGap),
           m_storage(storage) {}
 
     HostRow m_top;

@@ -93,7 +93,7 @@ WalkRow MakeRow(const Formatter& formatter, const OutBufParams& params, Band ban
 OutBufParams DeriveOutBufParams(const FormatterInfo_t& info, HostRaster raster, const OutPutFormattingStruct& request) {
     OutBufParams params;
     params.raster = raster;
-    params.secondFieldOffset = info.frameHeight / 2 * (raster.pitch + (request.twoBitPlaneFlag ? raster.pitch / 4 : 0));
+    params.secondFieldOffset = PlaneBytes(info.frameHeight / 2, raster.pitch, request.twoBitPlaneFlag);
     params.bandPixels = kBandPixels >> ReductionShift(info.resolution);
 
     // A reduced picture is one field, whatever its field order says.

@@ -26,13 +26,12 @@ std::optional<SourceLines> SourceLines::Of(const FormatterInfo_t& info, DF_Compo
     const bool twoPlanes = type == DF_ComponentType_t::k10Bit2_8;
     const ptrdiff_t pitch = info.encodeRowBytes != 0 ? static_cast<ptrdiff_t>(info.encodeRowBytes)
                                                      : PackedRowBytes(type, order, info.frameWidth);
-    const ptrdiff_t remainderPitch = twoPlanes ? pitch / 4 : 0;
     const ptrdiff_t secondField =
-        info.frameHeight / 2 * (pitch + remainderPitch) + static_cast<ptrdiff_t>(info.interFieldGap);
+        PlaneBytes(info.frameHeight / 2, pitch, twoPlanes) + static_cast<ptrdiff_t>(info.interFieldGap);
 
     SourceLines lines;
     lines.m_pixels = PlaneOf(info, pitch, secondField);
-    if (twoPlanes) lines.m_remainders = PlaneOf(info, remainderPitch, secondField);
+    if (twoPlanes) lines.m_remainders = PlaneOf(info, pitch / 4, secondField);
     lines.m_type = type;
     lines.m_pixelBytes = ComponentsPerPixel(order) * BytesPerComponent(type);
     return lines;

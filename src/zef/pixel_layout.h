@@ -1,6 +1,8 @@
 // What follows from a host format's words: how its fields are stored and how long a row is.
 #pragma once
 
+#include <cstddef>
+
 #include "zef/data_format_types.h"
 
 namespace quarn {
@@ -83,6 +85,12 @@ constexpr int V210RowBytes(int width) { return (width + 47) / 48 * 128; }
 constexpr int PackedRowBytes(DF_ComponentType_t type, DF_ColorComponentOrder_t order, int width) {
     return type == DF_ComponentType_t::kV210 ? V210RowBytes(width)
                                              : width * ComponentsPerPixel(order) * BytesPerComponent(type);
+}
+
+/// The bytes of a frame, or of a field that is stored apart, in both planes if there are two. Rows of remainders lie
+/// pitch / 4 apart, and what that rounds off is left over at the end of their plane.
+constexpr ptrdiff_t PlaneBytes(int lines, ptrdiff_t pitch, bool twoPlanes) {
+    return lines * pitch + (twoPlanes ? lines * pitch / 4 : 0);
 }
 
 }  // namespace quarn

@@ -135,7 +135,8 @@ private:
         return picture.fieldOrder == kLowerOnly || picture.fieldOrder == kProgressiveUpperOnly ? 1 : 0;
     }
 
-    size_t FieldAt(size_t field) const { return field * (m_rows * (m_remainderPitch + m_pitch) + kGap); }
+    size_t RemainderPlaneBytes() const { return m_remainderPitch == 0 ? 0 : m_rows * m_pitch / 4; }
+    size_t FieldAt(size_t field) const { return field * (RemainderPlaneBytes() + m_rows * m_pitch + kGap); }
 
     void ForEachRow(GuardedBuffer& buffer, auto visit) const {
         const int fields = m_firstLines.size();
@@ -144,7 +145,7 @@ private:
             for (int row = 0; row < m_rows; ++row) {
                 const int line = m_firstLines[field] + fields * (row - m_blackRows);
                 const bool shown = row >= m_blackRows && line >= 0 && line < m_pixels.Lines();
-                visit(remainders + row * m_remainderPitch, remainders + m_rows * m_remainderPitch + row * m_pitch,
+                visit(remainders + row * m_remainderPitch, remainders + RemainderPlaneBytes() + row * m_pitch,
                       shown ? std::optional(line) : std::nullopt);
             }
         }
@@ -223,7 +224,7 @@ TEST_P(EveryPair, Encodes) {
         for (const UncompInfo_t& layout : layouts) {
             SCOPED_TRACE(NameOf(layout));
             // The encoder wants its first line on a 16-byte boundary, and that need not be the buffer's first.
-            const HostRaster raster(pixels, layout, IsStandardRaster(layout) ? 48 : 20);
+            const HostRaster raster(pixels, layout, IsStandardRaster(layout) ? 48 : 23);
             GuardedBuffer in = raster.NewBuffer(), untouched = raster.NewBuffer();
             raster.Put(scene, in);
             raster.Put(scene, untouched);
@@ -251,7 +252,7 @@ TEST_P(EveryPair, Decodes) {
             ASSERT_TRUE(IsNear(pixels, pictures[filter], Scene(pixels), CodingLoss(pixels)));
             for (const UncompInfo_t& layout : layouts) {
                 SCOPED_TRACE(NameOf(layout));
-                const HostRaster raster(pixels, layout, 20);
+                const HostRaster raster(pixels, layout, 23);
                 GuardedBuffer out = raster.NewBuffer(/*misalignment=*/1), expected = raster.NewBuffer();
                 Decode(format, frame, filter, layout, raster.Describe(out));
                 raster.Put(pictures[filter], expected);

@@ -31,9 +31,10 @@ HostPicture::HostPicture(const HostBuffer& buffer, const UncompInfo_t& pixelForm
 
     // The remainders come before the high parts: those of the whole picture, or those of each separate field.
     const bool twoPlanes = componentType == DF_ComponentType_t::k10Bit2_8;
-    const ptrdiff_t planeBytes = pitch * (HoldsSeparateFields(storage) ? count / 2 : count);
-    const ptrdiff_t remainderBytes = twoPlanes ? planeBytes / 4 : 0;
-    const ptrdiff_t fieldBytes = remainderBytes + planeBytes + buffer.interFieldGap;
+    const int rows = HoldsSeparateFields(storage) ? count / 2 : count;
+    const ptrdiff_t planeBytes = PlaneBytes(rows, pitch, twoPlanes);
+    const ptrdiff_t remainderBytes = planeBytes - rows * pitch;
+    const ptrdiff_t fieldBytes = planeBytes + buffer.interFieldGap;
 
     lines = LinesOfPlane(buffer.pixels + remainderBytes, pitch, count, storage, fieldBytes);
     if (twoPlanes) twoBitLines = LinesOfPlane(buffer.pixels, pitch / 4, count, storage, fieldBytes);
