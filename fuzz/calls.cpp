@@ -57,7 +57,7 @@ Negotiation ChooseNegotiation(const Rig& rig, Choices& choices) {
 /// Mostly a few bytes, and now and then up to `most`.
 size_t ChooseSpace(Choices& choices, size_t most) {
     if (choices.OneIn(64)) return choices.Below(most);
-    return choices.Below(8) * choices.PickValueInArray({0, 16, 16, 4, 1});
+    return choices.Below(8) * choices.PickValueInArray({16, 4, 1});
 }
 
 Spacing ChooseSpacing(Choices& choices) {

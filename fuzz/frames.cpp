@@ -62,8 +62,7 @@ Bytes Damaged(Choices& choices, const Bytes& original) {
 void Play(Rig& rig, Choices& choices) {
     const OfferedPair& pair = choices.Among(rig.decodePairs);
     const Seed& seed = rig.ChooseSeed(choices, *pair.format);
-    const Spacing spacing{
-        .padding = 4 * choices.Below(8), .gap = 4 * choices.Below(8), .misalignment = choices.Below(16)};
+    const Spacing spacing{.padding = choices.Below(32), .gap = choices.Below(32), .misalignment = choices.Below(16)};
     const bool chromaFilter = choices.ConsumeBool();
     const bool goesOn = choices.OneIn(8);
 
