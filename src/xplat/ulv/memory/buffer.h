@@ -36,7 +36,7 @@ public:
 
     /// The elements, after a successful resize.
     T* align_buf() const {
-        assert(align_buf_ != NULL);
+        assert(align_buf_ != NULL);  // NOLINT(modernize-use-nullptr): the wording is the message.
         return align_buf_;
     }
 
