@@ -10,6 +10,7 @@ from dataclasses import dataclass
 from pathlib import Path
 
 FRAMES = 100
+DECODED_FRAMES = 6 * FRAMES  # Decoding 100 takes about as long as starting ffmpeg does.
 RUNS = 5
 FFMPEG = "ffmpeg -nostdin -v fatal -y".split()
 SAMPLES = sorted(Path(os.environ["DV_SAMPLES"]).glob("*.dv")) if "DV_SAMPLES" in os.environ else []
@@ -49,16 +50,16 @@ def run(*command):
     return usage.ru_utime + usage.ru_stime
 
 
-def times_per_frame(*jobs):
+def times_per_frame(frames, *jobs):
     """Milliseconds for each (command, file): the best of several runs in turn, less those on the first frame alone."""
     firsts = []
     for _, whole in jobs:
         firsts.append(whole.with_suffix(whole.suffix + ".first"))
         with whole.open("rb") as file:
-            firsts[-1].write_bytes(file.read(whole.stat().st_size // FRAMES))
+            firsts[-1].write_bytes(file.read(whole.stat().st_size // frames))
     rounds = [[(run(*command(whole)), run(*command(first))) for (command, whole), first in zip(jobs, firsts)]
               for _ in range(RUNS)]
-    return [1000 * (min(t[0] for t in times) - min(t[1] for t in times)) / (FRAMES - 1) for times in zip(*rounds)]
+    return [1000 * (min(t[0] for t in times) - min(t[1] for t in times)) / (frames - 1) for times in zip(*rounds)]
 
 
 def make_footage(video, form, path):
@@ -111,17 +112,18 @@ class Bench:
 
         run(*FFMPEG, *self.form.raw("uyvy422"), "-i", self.uyvy, "-f", "rawvideo", "-pix_fmt", self.form.planar, planar)
         run(*peer_encoder(planar, theirs))
-        run(*self.encoder(out=self.dv)(self.uyvy))
         quality = f"{psnr(self.dv, self.form, planar):>14}{psnr(theirs, self.form, planar):>14}"
-        for name, jobs, note in (("encode", [(self.encoder(), self.uyvy), (peer_encoder, planar)], quality),
-                                 ("decode", [(self.decoder(), self.dv), (peer_decoder, self.dv)], "")):
-            ours, peers = times_per_frame(*jobs)
+        long = self.work / "long.dv"
+        long.write_bytes(self.dv.read_bytes() * (DECODED_FRAMES // FRAMES))
+        encoding = times_per_frame(FRAMES, (self.encoder(), self.uyvy), (peer_encoder, planar))
+        decoding = times_per_frame(DECODED_FRAMES, (self.decoder(), long), (peer_decoder, long))
+        for name, (ours, peers), note in (("encode", encoding, quality), ("decode", decoding, "")):
             bar = "#" * round(4 * peers / ours)
             print(f"{self.form.title:10}{name:7}{ours:7.2f}{peers:7.2f}{peers / ours:6.1f}x {bar:20}{note}".rstrip())
 
     def against_uyvy(self):
         def ratios(*jobs):
-            first, *others = times_per_frame(*jobs)
+            first, *others = times_per_frame(FRAMES, *jobs)
             return "".join(f"{time / first:9.2f}" for time in others)
 
         plain = (self.decoder(), self.dv)
