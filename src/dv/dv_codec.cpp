@@ -50,18 +50,15 @@ bool HasUsableFieldOrder(const UncompInfo_t& pixelFormat) {
 }  // namespace
 
 FormatterInfo_t FormatterInfoFor(const UncompInfo_t& pixelFormat, const DVFormat& format) {
-    // Levels 0 and 255 are reserved for timing references.
-    constexpr uint16_t kMaxLevel = 254;
-    constexpr uint16_t kMinLevel = 1;
     return {.chroma = HostCodeOf(format.sampling),
             .fieldOrder = pixelFormat.fieldOrder,
             .componentOrder = pixelFormat.componentOrder,
             .resolution = pixelFormat.resolution,
             .colorSpace = pixelFormat.colorSpace,
-            .lumaMax = kMaxLevel,
-            .lumaMin = kMinLevel,
-            .chromaMax = kMaxLevel,
-            .chromaMin = kMinLevel,
+            .lumaMax = kMaxLegalLevel,
+            .lumaMin = kMinLegalLevel,
+            .chromaMax = kMaxLegalLevel,
+            .chromaMin = kMinLegalLevel,
             .bitsPerSample = 8,
             .frameHeight = static_cast<uint16_t>(format.Height()),
             .frameWidth = kPictureWidth,

@@ -7,6 +7,10 @@
 
 namespace quarn {
 
+// The 8-bit levels that video may take: 0 and 255 are reserved for timing references.
+inline constexpr int kMinLegalLevel = 1;
+inline constexpr int kMaxLegalLevel = 254;
+
 /// How a buffer holds the lines of a picture, whether that picture is interlaced or progressive.
 enum class FieldStorage {
     kUnknown,

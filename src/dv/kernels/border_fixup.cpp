@@ -111,7 +111,7 @@ struct Rgb2_14 {
             constexpr LinearMap kToLevels(reading::kLumaScale.span * 4, reading::kLumaScale.FixedOffset() * 4, kLowest);
             return kToLevels(Max(Words::Load(words), Words(kLowest)));
         };
-        return Min(Pack(levels(from), levels(from + sizeof(Words))), Bytes(254));
+        return Min(Pack(levels(from), levels(from + sizeof(Words))), Bytes(kMaxLegalLevel));
     }
 
     static void Store(Bytes levels, uint8_t* to) {

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "dv/kernels/inverse_transform.h"
+#include "zef/pixel_layout.h"
 
 namespace quarn {
 namespace {
@@ -90,7 +91,7 @@ void StoreSplitLine(Bytes line, uint8_t* to, ptrdiff_t pitch) {
 
 int IDCT_FullRes_IntelSSE_Intrinsics(const CodedMacroblock& macroblock, KernelPreload& preload,
                                      const MacroblockAddress& address, CDCTOutputFormatter& formatter) {
-    const int maxLevel = preload.decode.clip254 ? 254 : 255;
+    const int maxLevel = preload.decode.clip254 ? kMaxLegalLevel : 255;
     FillSampleBuffer(macroblock, preload, {kRoundingMidGrey, maxLevel, 255 << kFractionBits});
     return WriteMacroblock(preload, address, formatter);
 }
@@ -103,7 +104,7 @@ int IDCT_FullRes_RGB_IntelSSE_Intrinsics(const CodedMacroblock& macroblock, Kern
 
 void IDCT_FullRes_IntelSSE_Intrinsics_WithFilter(const CodedMacroblock& macroblock, const KernelPreload& preload,
                                                  const macroBlockOffsets& origin, const Planes411& planes) {
-    const Bytes limit(preload.decode.clip254Planar ? 254 : 255);
+    const Bytes limit(preload.decode.clip254Planar ? kMaxLegalLevel : 255);
     const auto store = [&](int b, const WordBlock& lines) __attribute__((always_inline)) {
         const PlaneBlock place = PlaceInPlanes(b, origin, planes);
         Eight<Bytes> levels;

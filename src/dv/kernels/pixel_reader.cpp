@@ -31,7 +31,8 @@ Pixel RgbPixel(const uint8_t* line, int x, RgbPositions order) {
 /// Puts what the sampling keeps of pixel (x, y) of a macroblock into the blocks.
 void PlacePixel(KernelPreload& preload, Pixel pixel, int x, int y) {
     const auto put = [&](int block, int row, int column, int value) {
-        preload.Slot(block)[8 * row + column] = std::clamp(value, 1 << kGuardBits, 254 << kGuardBits);
+        preload.Slot(block)[8 * row + column] =
+            std::clamp(value, kMinLegalLevel << kGuardBits, kMaxLegalLevel << kGuardBits);
     };
     put(y / 8 * 2 + x / 8, y % 8, x % 8, pixel.y);
 

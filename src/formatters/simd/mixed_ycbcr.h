@@ -3,6 +3,7 @@
 
 #include "formatters/simd/mixed_run.h"
 #include "formatters/simd/yuv_sinks.h"
+#include "zef/pixel_layout.h"
 
 namespace quarn::output {
 
@@ -41,7 +42,9 @@ template <class Encoding>
 void WriteMixedWideYuv(const FormatterInfo_t& info, const MixedCall& call) {
     if (!IsMixedChroma(info.chroma)) return;
     const auto legal = [](Words levels) {
-        return Encoding::kType == DF_ComponentType_t::kFloat ? levels : Clamp(levels, Words(1), Words(254));
+        return Encoding::kType == DF_ComponentType_t::kFloat
+                   ? levels
+                   : Clamp(levels, Words(kMinLegalLevel), Words(kMaxLegalLevel));
     };
     const MixedConverter convert(info);
     MixedRows(info, call, MixedPixels(info)).ForEach([&](const MixedRow& row) {

@@ -42,7 +42,7 @@ struct Extent422 {
 };
 
 PlanarRow Legal(PlanarRow row, int pixels, PlanarRowOf<uint8_t> line) {
-    const auto legal = [](uint8_t level) { return std::clamp<uint8_t>(level, 1, 254); };
+    const auto legal = [](uint8_t level) { return std::clamp<uint8_t>(level, kMinLegalLevel, kMaxLegalLevel); };
     std::transform(row.y, row.y + pixels, line.y, legal);
     std::transform(row.cb, row.cb + pixels / 2, line.cb, legal);
     std::transform(row.cr, row.cr + pixels / 2, line.cr, legal);

@@ -5,6 +5,7 @@
 #include "formatters/simd/sink.h"
 #include "formatters/video_levels.h"
 #include "xplat/simd/floats.h"
+#include "zef/pixel_layout.h"
 
 namespace quarn::output {
 
@@ -29,7 +30,7 @@ struct Yuv8Sink {
     static constexpr int kPixelBytes = 2;
     static constexpr auto kOrders = kYuvOrders;
 
-    static Bytes Legal(Bytes levels) { return Max(Min(levels, Bytes(254)), Bytes(1)); }
+    static Bytes Legal(Bytes levels) { return Max(Min(levels, Bytes(kMaxLegalLevel)), Bytes(kMinLegalLevel)); }
 
     void Put(auto order, uint8_t* dst, const PixelRun& run) const {
         const auto round = [](Words samples) { return AddSaturated(samples, Words(32)) >> 6; };
