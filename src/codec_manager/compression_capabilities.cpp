@@ -13,7 +13,10 @@ uint64_t RowKey(uint32_t vcID, DF_SignalStandard_t standard) { return uint64_t{v
 
 compression_capabilities::compression_capabilities(IZEFComponentFactory& factory, std::span<const CompInfo_t> table,
                                                    const _zefUID& codecId, bool canDecode, bool canEncode)
-    : m_factory(factory), m_codecId(codecId), m_canDecode(canDecode), m_canEncode(canEncode) {
+    : m_factory(ZEFPtr<IZEFComponentFactory>::Share(&factory)),
+      m_codecId(codecId),
+      m_canDecode(canDecode),
+      m_canEncode(canEncode) {
     for (const CompInfo_t& row : table) m_rows.emplace(RowKey(row.vcID, row.signalStandard), &row);
 }
 
@@ -45,7 +48,7 @@ bool compression_capabilities::process_comp_info(const CompInfo_t* row) {
 IDataFormat* compression_capabilities::create_cdf(const CompInfo_t* row) const {
     ZEFPtr<IDataFormat> format;
     ZEFPtr<IAccess> access;
-    if (format.CreateFrom(m_factory, PlenkCompID_CompressedDataFormat) != kZEFSuccess) return nullptr;
+    if (format.CreateFrom(*m_factory, PlenkCompID_CompressedDataFormat) != kZEFSuccess) return nullptr;
     if (access.QueryFrom(*format) != kZEFSuccess || !access) return nullptr;
     access->MakeWritable();
     WriteProperties(*format, *row);

@@ -8,6 +8,7 @@
 
 #include "codec_manager/cdf_capabilities.h"
 #include "zef/format_records.h"
+#include "zef/zef_ptr.h"
 
 namespace quarn {
 
@@ -15,7 +16,8 @@ class compression_capabilities {
 public:
     using SharedRow = std::shared_ptr<const CompInfo_t>;
 
-    /// The factory and the table must outlive this object. Of rows with the same code and standard, the first counts.
+    /// Keeps a reference on the factory, which every build of the list calls. The table must outlive this object. Of
+    /// rows with the same code and standard, the first counts.
     compression_capabilities(IZEFComponentFactory& factory, std::span<const CompInfo_t> table, const _zefUID& codecId,
                              bool canDecode, bool canEncode);
     virtual ~compression_capabilities() = default;
@@ -43,7 +45,7 @@ public:
     static void blank_deleter(const CompInfo_t*) {}
 
 private:
-    IZEFComponentFactory& m_factory;
+    ZEFPtr<IZEFComponentFactory> m_factory;
     std::map<uint64_t, const CompInfo_t*> m_rows;
     cdf_capabilities m_list;
     _zefUID m_codecId;

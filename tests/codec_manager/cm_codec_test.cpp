@@ -276,5 +276,33 @@ TEST_F(CMCodec, IterationRecoversFromAHostThatFails) {
     EXPECT_EQ(decoder, zefUID_NULL);
 }
 
+TEST_F(CMCodec, TheListOfFormatsKeepsTheFactoryThatItUses) {
+    /// Hands out a factory of its own for each request, which ends with its last reference.
+    struct HostOfFactories : host::Host {
+        struct Factory : host::Object<IZEFComponentFactory> {
+            explicit Factory(host::Host& host) : maker(ZEFPtr<host::Host>::Share(&host)) {}
+            ZEFResult CreateInstance(const _zefUID& id, IZEFUnknown* outer, const _zefUID& iid, void** ppv) override {
+                return maker->CreateInstance(id, outer, iid, ppv);
+            }
+            ZEFPtr<host::Host> maker;
+        };
+
+        ZEFResult QueryInterface(const _zefUID& iid, void** ppv) override {
+            if (iid != IID_IZEFComponentFactory) return Host::QueryInterface(iid, ppv);
+            *ppv = static_cast<IZEFComponentFactory*>(host::Make<Factory>(*this).Detach());
+            return kZEFSuccess;
+        }
+    };
+    const auto factories = host::Make<HostOfFactories>();
+    ScriptedCodec codec;
+    ASSERT_EQ(codec.InitializeInstance(factories->Unknown()), kZEFSuccess);
+
+    ZEFPtr<IDataFormat> cursor;
+    EXPECT_EQ(codec.IterateCDFInternal(cursor.Receive()), kCMSuccess);
+    codec.InitCompressedCapabilities();
+    EXPECT_EQ(codec.IterateCDFInternal(cursor.Receive()), kCMSuccess);
+    EXPECT_EQ(factories->console.Take(), "");
+}
+
 }  // namespace
 }  // namespace quarn
