@@ -58,7 +58,7 @@ CMError_t CTransmogrifier::SetDataFormats(IDataFormat* compressed, IDataFormat* 
 CMError_t CTransmogrifier::TransformUncompressedToCodecInput(IBufferDescriptor* uncompressed,
                                                              IBufferDescriptor* codec) {
     ReadHostBuffer(*uncompressed);
-    uncompressed->GetParameter(key::kInsertOffsetTable, &m_insertOffsetTable);
+    m_insertOffsetTable = ParameterOr(*uncompressed, key::kInsertOffsetTable, _zefBool::kFalse);
     if (m_operation != CodecOperation_t::kNone) ForwardPassThrough();
     DescribeCodecBuffer(*codec);
     codec->SetParameter(key::kInsertOffsetTable, m_insertOffsetTable);
@@ -75,7 +75,7 @@ void CTransmogrifier::ReadHostBuffer(IBufferDescriptor& descriptor) {
     m_host.gap = ParameterOr<unsigned>(descriptor, key::kInterFieldGapBytes);
     m_host.size = ParameterOr<unsigned>(descriptor, key::kBufferSize);
     m_host.address = static_cast<uint8_t*>(ParameterOr<void*>(descriptor, key::kBuffer));
-    descriptor.GetParameter(key::kPassVITC, &m_host.passVitc);
+    m_host.passVitc = ParameterOr(descriptor, key::kPassVITC, kPassVitcUnlessSaid);
     if (m_host.rowBytes != 0) return;
 
     const int width = m_uncompressed.rasterGeometry == Geometry::kStored

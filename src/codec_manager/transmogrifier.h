@@ -56,7 +56,10 @@ protected:
     RasterInfo_t m_raster;
     std::optional<StoredSize> m_codecSize;
     CodecOperation_t m_operation = CodecOperation_t::kNone;  ///< kNone until SetDataFormats succeeds.
-    raster::Buffer m_host{.passVitc = _zefBool::kTrue};
+    /// Time code in the host's black lines travels with the picture unless the host's descriptor says otherwise.
+    static constexpr _zefBool kPassVitcUnlessSaid = _zefBool::kTrue;
+
+    raster::Buffer m_host{.passVitc = kPassVitcUnlessSaid};
     raster::Buffer m_codec;
 
 private:

@@ -164,5 +164,24 @@ TEST(Transmogrifier, TheBaseClassPassesEachFramesOwnDescriptionThrough) {
     EXPECT_EQ(rig.Number(key::kBufferSize), 0u);
 }
 
+TEST(Transmogrifier, AFrameThatLeavesASwitchOutGetsItsDefault) {
+    const auto switches = [](auto& rig) {
+        EXPECT_EQ(rig.Negotiate(k525i, Pixels(k525i, 1, 4)), kCMSuccess);
+        uint8_t byte = 0;
+        const auto first = host::Describe({.data = &byte, .passVitc = false});
+        first->SetParameter(key::kInsertOffsetTable, _zefBool::kTrue);
+        EXPECT_EQ(rig.converter.TransformUncompressedToCodecInput(first.Get(), rig.codec.Get()), kCMSuccess);
+        EXPECT_FALSE(IsSwitchedOn(*rig.codec, key::kPassVITC));
+
+        EXPECT_EQ(rig.Forward({&byte}), kCMSuccess);
+        return std::pair(ParameterOr(*rig.codec, key::kPassVITC, _zefBool::kUnset),
+                         ParameterOr(*rig.codec, key::kInsertOffsetTable, _zefBool::kUnset));
+    };
+    Rig<CTransmogrifier> base;
+    EXPECT_EQ(switches(base), std::pair(_zefBool::kTrue, _zefBool::kFalse));
+    Converter derived;
+    EXPECT_EQ(switches(derived).first, _zefBool::kTrue);
+}
+
 }  // namespace
 }  // namespace quarn::raster
