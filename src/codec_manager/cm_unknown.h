@@ -33,6 +33,8 @@ public:
     static inline bool s_critSectionInitialized = false;
 
     using CZEFUnknown::CZEFUnknown;
+    /// Lets go in the reverse of the order in which InitializeInstance takes hold: the logger, then the console.
+    ~CCMUnknown() override { m_logger.Reset(); }
 
     /// Fails when the host has no console. The logger is optional.
     ZEFResult InitializeInstance(IZEFUnknown* host) override;

@@ -1,5 +1,7 @@
 #include "codec_manager/cm_unknown.h"
 
+#include <optional>
+
 #include "support/hosted_test.h"
 
 namespace quarn {
@@ -49,6 +51,44 @@ TEST_F(CMUnknown, TheConsoleGetsErrorsAndTheLoggerEverything) {
     }
     EXPECT_EQ(Messages(), "level 1;");
     EXPECT_EQ(m_host->errorLog.Take(), "level 1;level 2;");
+}
+
+TEST_F(CMUnknown, LetsGoOfTheLoggerBeforeTheConsole) {
+    /// Gives out a console and loggers of their own, and notes the end of each.
+    struct HostOfParts : host::Host {
+        struct Console : host::Object<IZEFConsole> {
+            explicit Console(std::string& notes) : ends(notes) {}
+            ~Console() override { ends += "console "; }
+            ZEFResult Write(_zefDebugLevel, const char*) override { return kZEFSuccess; }
+            ZEFResult WriteFormatted(_zefDebugLevel, const char*, va_list) override { return kZEFSuccess; }
+            std::string& ends;
+        };
+        struct Logger : host::Object<ICodecErrorLogger> {
+            explicit Logger(std::string& notes) : ends(notes) {}
+            ~Logger() override { ends += "logger "; }
+            ZEFResult Log(_zefDebugLevel, const char*) override { return kZEFSuccess; }
+            ZEFResult LogFormatted(_zefDebugLevel, const char*, va_list) override { return kZEFSuccess; }
+            std::string& ends;
+        };
+
+        ZEFResult QueryInterface(const _zefUID& iid, void** ppv) override {
+            if (iid != IID_IZEFConsole) return Host::QueryInterface(iid, ppv);
+            *ppv = static_cast<IZEFConsole*>(host::Make<Console>(ends).Detach());
+            return kZEFSuccess;
+        }
+        ZEFResult CreateInstance(const _zefUID& id, IZEFUnknown* outer, const _zefUID& iid, void** ppv) override {
+            if (id != ZEFCompID_CodecLogger) return Host::CreateInstance(id, outer, iid, ppv);
+            *ppv = static_cast<ICodecErrorLogger*>(host::Make<Logger>(ends).Detach());
+            return kZEFSuccess;
+        }
+
+        std::string ends;
+    };
+    const auto parts = host::Make<HostOfParts>();
+    std::optional<CCMUnknown> object(std::in_place);
+    ASSERT_EQ(object->InitializeInstance(parts->Unknown()), kZEFSuccess);
+    object.reset();
+    EXPECT_EQ(parts->ends, "logger console ");
 }
 
 TEST_F(CMUnknown, NumbersAreWidenedOnTheWayInOnly) {
