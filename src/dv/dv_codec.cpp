@@ -128,7 +128,10 @@ int DVCodec::SetInputOutputDataTypes(const UncompInfo_t* uncomp, const CompInfo_
     return InitializeCodec();
 }
 
-void DVCodec::SetDecodeBitRateAndColorSpace() { m_decode.format = WithLegalSampling(m_decode.format); }
+void DVCodec::SetDecodeBitRateAndColorSpace() {
+    m_decode.format = WithLegalSampling(m_decode.format);
+    m_setUpFrameBytes = m_decode.format.FrameBytes();
+}
 
 void DVCodec::SetEncodeBitRateAndColorSpace() { m_encode.format = WithLegalSampling(m_encode.format); }
 

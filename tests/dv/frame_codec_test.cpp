@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "dv/format/dif_layout.h"
 #include "dv/format/shuffle.h"
 #include "support/peer.h"
@@ -306,7 +308,7 @@ TEST(FrameCodec, ReducedPicturesAreSmallerCopies) {
 }
 
 TEST(FrameCodec, ShowsTheCoefficientsOfASegment) {
-    FrameCodec codec(k525_411);
+    FrameCodec codec(k525_422);
     const ByteVector grey = FrameCodec(k525_422).Encode(ByteVector(2 * 720 * 480, 138));
     std::vector<int16_t> coefficients(20 * 64, -1);
     int modes = -1;
@@ -318,6 +320,51 @@ TEST(FrameCodec, ShowsTheCoefficientsOfASegment) {
     for (int i = 0; i < 20 * 64; ++i) EXPECT_EQ(coefficients[i], i % 64 == 0 ? 2 * 10 * 64 : 0) << i;
     EXPECT_EQ(codec->DecodeVidSegToCoefs(grey.data(), 540, coefficients.data(), &modes, &blocks), -1);
     EXPECT_EQ(blocks, -1);
+}
+
+// The caller gives no length, so a frame whose header claims two channels must not be read as long as that.
+TEST(FrameCodec, ShowsNoSegmentPastTheFrameItWasSetUpFor) {
+    FrameCodec codec(k525_411);
+    codec.Decode(BusyFrame(k525_422));
+    // Allocated to its size, so that a sanitizer sees an over-read.
+    ByteVector claimsTwoChannels = BusyFrame(k525_411);
+    claimsTwoChannels[451] = 0xC4;
+    std::vector<int16_t> coefficients(kMaxBlocksPerSegment * kCoefficientsPerBlock);
+    int modes = 0;
+    int blocks = 0;
+    for (const int segment : {0, 269, 300, 539}) {
+        EXPECT_EQ(codec->DecodeVidSegToCoefs(claimsTwoChannels.data(), segment, coefficients.data(), &modes, &blocks),
+                  kDVInvalidHeader)
+            << segment;
+        EXPECT_EQ(codec->GetLastError(), kDVInvalidHeader);
+    }
+}
+
+TEST(FrameCodec, RefusesNullArgumentsAndWritesNothing) {
+    FrameCodec codec(k625_420);
+    const ByteVector frame = BusyFrame(k625_420);
+    const ByteVector expected = codec.Decode(frame);
+    std::vector<int16_t> coefficients(kMaxBlocksPerSegment * kCoefficientsPerBlock, -1);
+    int modes = -1;
+    int blocks = -1;
+    const std::pair<const char*, std::function<int()>> cases[] = {
+        {"no frame", [&] { return codec->DecodeVidSegToCoefs(nullptr, 0, coefficients.data(), &modes, &blocks); }},
+        {"no coefficients", [&] { return codec->DecodeVidSegToCoefs(frame.data(), 0, nullptr, &modes, &blocks); }},
+        {"no modes",
+         [&] { return codec->DecodeVidSegToCoefs(frame.data(), 0, coefficients.data(), nullptr, &blocks); }},
+        {"no block count",
+         [&] { return codec->DecodeVidSegToCoefs(frame.data(), 0, coefficients.data(), &modes, nullptr); }},
+        {"no block count, segment out of range",
+         [&] { return codec->DecodeVidSegToCoefs(frame.data(), -1, coefficients.data(), &modes, nullptr); }},
+    };
+    for (const auto& [fault, call] : cases) {
+        EXPECT_EQ(call(), kDVAllocationFailed) << fault;
+        EXPECT_EQ(codec->GetLastError(), kDVAllocationFailed) << fault;
+        EXPECT_TRUE(codec.Decode(frame) == expected) << fault;
+    }
+    EXPECT_EQ(modes, -1);
+    EXPECT_EQ(blocks, -1);
+    EXPECT_THAT(coefficients, testing::Each(-1));
 }
 
 TEST(DVCodec, DebuggingAidsReportTheFormat) {
