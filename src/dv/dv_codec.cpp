@@ -121,6 +121,7 @@ int DVCodec::DeInitializeCodec() {
 }
 
 int DVCodec::SetInputOutputDataTypes(const UncompInfo_t* uncomp, const CompInfo_t* comp, CodecOperation_t) {
+    if (!uncomp || !comp) return SetErrorCode(kDVAllocationFailed);
     m_pixelFormat = *uncomp;
     m_encode.format = Negotiated(m_encode.format, comp->signalStandard, comp->vcID);
     m_decode.format = Negotiated(m_decode.format, comp->signalStandard, comp->vcID);

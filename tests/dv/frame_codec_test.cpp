@@ -340,14 +340,20 @@ TEST(FrameCodec, ShowsNoSegmentPastTheFrameItWasSetUpFor) {
     }
 }
 
-TEST(FrameCodec, RefusesNullArgumentsAndWritesNothing) {
+TEST(FrameCodec, RefusesNullArgumentsAndKeepsItsSetUp) {
     FrameCodec codec(k625_420);
     const ByteVector frame = BusyFrame(k625_420);
     const ByteVector expected = codec.Decode(frame);
+    const UncompInfo_t rgb = Pixels(Type::kUChar, true);
+    const CompInfo_t record525 = RecordOf(k525_411);
     std::vector<int16_t> coefficients(kMaxBlocksPerSegment * kCoefficientsPerBlock, -1);
     int modes = -1;
     int blocks = -1;
     const std::pair<const char*, std::function<int()>> cases[] = {
+        {"no pixel format",
+         [&] { return codec->SetInputOutputDataTypes(nullptr, &record525, CodecOperation_t::kDecode); }},
+        {"no compressed format",
+         [&] { return codec->SetInputOutputDataTypes(&rgb, nullptr, CodecOperation_t::kDecode); }},
         {"no frame", [&] { return codec->DecodeVidSegToCoefs(nullptr, 0, coefficients.data(), &modes, &blocks); }},
         {"no coefficients", [&] { return codec->DecodeVidSegToCoefs(frame.data(), 0, nullptr, &modes, &blocks); }},
         {"no modes",
