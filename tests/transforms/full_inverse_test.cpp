@@ -58,6 +58,60 @@ TEST(FullInverse, ClampsSamplesButNotResidualsAndRoundsByLine) {
     }
 }
 
+constexpr std::array<int, 8> Everywhere(int word) { return {word, word, word, word, word, word, word, word}; }
+
+/// The top left 8 x 8 words of a 16 x 16 planar picture that one luma block went to.
+Block InPicture(Inverse& inverse, const Block& coefficients) {
+    inverse.settings.m_MacroblockLayout = 1;
+    inverse.settings.m_Width = inverse.settings.m_Height = 16;
+    std::array<Block, 8> picture{};
+    EXPECT_EQ(inverse.Run({coefficients}, picture.data()), kTransformOk);
+    return BlockOf([&](int y, int x) { return picture[0][16 * y + x]; });
+}
+
+// A DC of d alone is a level of d / 8 above the middle, rounded by line. Block areas hold 8-bit levels times 64 and
+// 10-bit ones times 16, a picture 10-bit levels; residuals are written as they are.
+TEST(FullInverse, FlatBlocksTakeTheLevelOfTheirDc) {
+    const std::vector<Form> k8Bit = {kReference8, kSse8}, k10Bit = {kReference10, kSse10};
+    enum Output { kBlockArea, kPicture };
+    const struct {
+        std::vector<Form> forms;
+        int dc;
+        std::array<int, 8> lines;
+        int isSigned = 0;
+        Output output = kBlockArea;
+        int scaleInput = 1;
+    } kCases[] = {
+        {k8Bit, 8, Everywhere(129 * 64)},
+        {k8Bit, 8, Everywhere(129 * 4), 0, kPicture},
+        {k8Bit, 4, {129 * 64, 128 * 64, 129 * 64, 128 * 64, 129 * 64, 128 * 64, 129 * 64, 128 * 64}},
+        {k8Bit, 1024, Everywhere(255 * 64)},
+        {k8Bit, -1024, Everywhere(0)},
+        {k8Bit, -1024, Everywhere(-128), 1},
+        // Unscaled input already carries four fraction bits: 1024 means 64.
+        {{kSse8}, 1024, Everywhere(136 * 64), 0, kBlockArea, 0},
+        {k10Bit, 1024, Everywhere(640 * 16)},
+        {k10Bit, 1024, Everywhere(640), 0, kPicture},
+        {k10Bit, -4096, Everywhere(0)},
+        {k10Bit, 4088, Everywhere(1023 * 16)},
+        {k10Bit, -8192, Everywhere(-1024), 1},
+        // 4.5 levels above the middle: lines 1 and 4 round the half up, the others down.
+        {k10Bit, 36, {516 * 16, 517 * 16, 516 * 16, 516 * 16, 517 * 16, 516 * 16, 516 * 16, 516 * 16}},
+        {k10Bit, 36, {4, 5, 4, 4, 5, 4, 4, 4}, 1},
+    };
+    for (const auto& test : kCases) {
+        for (const Form form : test.forms) {
+            SCOPED_TRACE(form.Name() + ", case " + std::to_string(&test - kCases));
+            Inverse inverse(form, kFull);
+            inverse.settings.m_SignedOutput = test.isSigned;
+            inverse.settings.m_ScaleInput = test.scaleInput;
+            const Block words =
+                test.output == kPicture ? InPicture(inverse, DcOnly(test.dc)) : inverse.Area(DcOnly(test.dc));
+            EXPECT_EQ(words, BlockOf([&](int y, int) { return test.lines[y]; }));
+        }
+    }
+}
+
 TEST(FullInverse, MismatchControlTouchesOnlyEvenSums) {
     Inverse plain(kSse8, kFull), controlled(kSse8, kFull);
     controlled.settings.m_MismatchControl = 1;
