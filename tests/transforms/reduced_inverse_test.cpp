@@ -154,6 +154,107 @@ TEST(ReducedInverse, StretchedQuarterLumaIsAveragedBeforeWhiteClipsIt) {
     }
 }
 
+const std::vector<Form> k8Bit = {kReference8, kSse8}, k10Bit = {kReference10, kSse10};
+
+/// A block of a DC alone, weighted by `weight` unless that is 0.
+struct FlatInput {
+    int dc;
+    int weight = 0;
+    int isSigned = 0;
+};
+
+Block AreaOf(Form form, uint8_t type, const FlatInput& input) {
+    Inverse inverse(form, kHalf);
+    const Block weights = Flat(input.weight);
+    if (input.weight) inverse.UseWeights(weights, weights);
+    inverse.settings.m_ScaleInput = 0;
+    inverse.settings.m_SignedOutput = input.isSigned;
+    return inverse.Area(DcOnly(input.dc), type);
+}
+
+// Half resolution keeps both fields, the first field's lines first: 8-bit levels times 64 and 10-bit ones times 16 in
+// the first 32 words. Stretched output fills all 64.
+TEST(ReducedInverse, FlatBlocksTakeTheLevelOfTheirDc) {
+    struct Repeat {
+        int count, value;
+    };
+    const std::vector<uint8_t> kBoth = {kLumaBlock, kChromaBlock};
+    const struct {
+        std::vector<Form> forms;
+        std::vector<uint8_t> types;
+        FlatInput input;
+        std::vector<Repeat> repeats;
+    } kCases[] = {
+        // 512 / 8 = 64 levels above the middle.
+        {k8Bit, kBoth, {512}, {{32, 192 * 64}}},
+        // Half a level above the middle, which the reference rounds down in the second field.
+        {{kSse8}, {kLumaBlock}, {4}, {{32, 129 * 64}}},
+        {{kReference8}, {kLumaBlock}, {4}, {{16, 129 * 64}, {16, 128 * 64}}},
+        // Stretched chroma: the reference writes residual levels, the SSE2 class levels times 64.
+        {{kReference8}, {kChromaBlock}, {512, 0, 1}, {{64, 64}}},
+        {{kSse8}, {kChromaBlock}, {512, 0, 1}, {{64, 192 * 64}}},
+        // 512 + 100 / 8 = 524.5, rounded up.
+        {k10Bit, kBoth, {100}, {{32, 525 * 16}}},
+        {k10Bit, {kChromaBlock}, {-4000, 0, 1}, {{64, -500}}},
+        // 100000 saturates at 32767, which is white, not the dark level that the low 16 bits would give.
+        {k10Bit, kBoth, {1000, 100}, {{32, 1023 * 16}}},
+    };
+    for (const auto& test : kCases) {
+        for (const Form form : test.forms) {
+            for (const uint8_t type : test.types) {
+                SCOPED_TRACE(form.Name() + ", case " + std::to_string(&test - kCases) + ", type " +
+                             std::to_string(type));
+                std::vector<int16_t> expected;
+                for (const Repeat& repeat : test.repeats) expected.insert(expected.end(), repeat.count, repeat.value);
+                const Block area = AreaOf(form, type, test.input);
+                EXPECT_EQ(std::vector(area.begin(), area.begin() + expected.size()), expected);
+            }
+        }
+    }
+}
+
+TEST(ReducedInverse, EightBitWeightingWrapsInTheReferenceAndSaturatesInSse2) {
+    // 20000 times 2 is 40000: -25536 in 16 bits, or 32767 saturated, which is far above white.
+    EXPECT_EQ(AreaOf(kReference8, kLumaBlock, {20000, 2}), AreaOf(kReference8, kLumaBlock, {-25536}));
+    const Block white = AreaOf(kSse8, kLumaBlock, {20000, 2});
+    EXPECT_EQ(std::vector(white.begin(), white.begin() + 32), std::vector<int16_t>(32, 255 * 64));
+}
+
+// One field of a flat block, as bytes: 10-bit levels lose their two low bits.
+TEST(ReducedInverse, FlatBlocksFillTheirPartOfThePicture) {
+    constexpr int kWidth = 32, kHeight = 16;
+    constexpr uint8_t kUntouched = 0x5A;
+    const struct {
+        std::vector<Form> forms;
+        int dc, level;
+    } kCases[] = {{k8Bit, 512, 192}, {k10Bit, 100, 525 / 4}};
+    for (const auto& test : kCases) {
+        for (const Form form : test.forms) {
+            for (const DF_Resolution_t resolution : {kHalf, kQuarter}) {
+                for (const uint8_t type : {kLumaBlock, kChromaBlock}) {
+                    SCOPED_TRACE(form.Name() + (resolution == kHalf ? ", half" : ", quarter") + ", type " +
+                                 std::to_string(type));
+                    Inverse inverse(form, resolution);
+                    inverse.KeepField(kUpperOnly);
+                    inverse.settings.m_MacroblockLayout = 1;
+                    inverse.settings.m_Width = kWidth;
+                    inverse.settings.m_Height = kHeight;
+                    inverse.types[0] = type;
+                    std::vector<uint8_t> picture(2 * kWidth * kHeight, kUntouched), expected = picture;
+                    // One field: four lines of four bytes at half resolution, two of two at quarter.
+                    const int across = static_cast<int>(resolution), width = 8 / across, lines = width;
+                    const int pitch = kWidth / across / (type == kLumaBlock ? 1 : 2);
+                    for (int y = 0; y < lines; ++y) {
+                        std::fill_n(expected.begin() + y * pitch, width, test.level);
+                    }
+                    ASSERT_EQ(inverse.Run({DcOnly(test.dc)}, picture.data()), kTransformOk);
+                    EXPECT_EQ(picture, expected);
+                }
+            }
+        }
+    }
+}
+
 TEST(ReducedInverse, OtherResolutionsMeanQuarterExceptForFieldCodedLuma) {
     Inverse quarter(kSse8, kQuarter), other(kSse8, DF_Resolution_t{8});
     const Block coefficients = Noise(-60, 60, 5);
