@@ -64,9 +64,9 @@ constexpr std::array<int, 8> Everywhere(int word) { return {word, word, word, wo
 Block InPicture(Inverse& inverse, const Block& coefficients) {
     inverse.settings.m_MacroblockLayout = 1;
     inverse.settings.m_Width = inverse.settings.m_Height = 16;
-    std::array<Block, 8> picture{};
+    std::vector<int16_t> picture(2 * 16 * 16);
     EXPECT_EQ(inverse.Run({coefficients}, picture.data()), kTransformOk);
-    return BlockOf([&](int y, int x) { return picture[0][16 * y + x]; });
+    return BlockOf([&](int y, int x) { return picture[16 * y + x]; });
 }
 
 // A DC of d alone is a level of d / 8 above the middle, rounded by line. Block areas hold 8-bit levels times 64 and
