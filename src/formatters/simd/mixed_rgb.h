@@ -2,6 +2,7 @@
 // as 257 c - 32768, whose zero lies at 127.5: grey comes out slightly tinted.
 #pragma once
 
+#include "formatters/simd/half_range.h"
 #include "formatters/simd/mixed_run.h"
 #include "formatters/simd/rgb_sinks.h"
 
@@ -32,7 +33,7 @@ public:
     /// `nextCb` and `nextCr` beside it.
     std::array<Rgb, 2> Levels(const LevelRun& run, Words nextCb, Words nextCr) const {
         const auto centred = [](Words cb, Words cr) {
-            const auto widen = [](Words levels) { return (levels << 8 | levels) ^ Words(0x8000); };
+            const auto widen = [](Words levels) { return Lowered(levels << 8 | levels); };
             return std::array{InterleaveLow(widen(cb), widen(cr)), InterleaveHigh(widen(cb), widen(cr))};
         };
         const auto own = centred(run.cb, run.cr);
@@ -42,16 +43,14 @@ public:
 
 private:
     Rgb Eight(Words luma, Words pairs, Words nextPairs) const {
-        // Lowering the sums by half the range lets the signed pack do the clamp.
-        const Longs bias((1 << (kMixedMatrixBits - 1)) - (0x8000 << kMixedMatrixBits));
+        const Longs bias(LoweredRounding(kMixedMatrixBits));
         const Longs first = (As<Longs>(InterleaveLow(luma, Words::Zero())) << kMixedMatrixBits) + bias;
         const Longs last = (As<Longs>(InterleaveHigh(luma, Words::Zero())) << kMixedMatrixBits) + bias;
         const auto component = [&](Words weights, auto apply) {
             const Longs even = MultiplyAdd(pairs, weights);
             const Longs odd = (even + MultiplyAdd(nextPairs, weights) + Longs(1)) >> 1;
-            return Pack(apply(first, InterleaveLow(even, odd)) >> kMixedMatrixBits,
-                        apply(last, InterleaveHigh(even, odd)) >> kMixedMatrixBits) ^
-                   Words(0x8000);
+            return RaisedPack(apply(first, InterleaveLow(even, odd)) >> kMixedMatrixBits,
+                              apply(last, InterleaveHigh(even, odd)) >> kMixedMatrixBits);
         };
         return {component(m_red, std::plus{}), component(m_green, std::minus{}), component(m_blue, std::plus{})};
     }

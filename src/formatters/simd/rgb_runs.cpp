@@ -1,12 +1,10 @@
 #include "formatters/simd/rgb_runs.h"
 
 #include "formatters/rgb_to_ycbcr.h"
+#include "formatters/simd/half_range.h"
 
 namespace quarn::output {
 namespace {
-
-/// Levels are lowered by half their range, so that signed lanes can clamp them.
-constexpr int kHalfRange = 0x8000;
 
 enum Parity { kEvenPixels, kOddPixels };
 
@@ -23,7 +21,7 @@ Words Weigh(const RgbRun& run, RgbWeights weights, Parity parity, int zero, Leve
         return ((sum + Longs(1 << (kShift - 1))) >> kShift) + Longs(zero - kHalfRange);
     };
     const Words lowered = Pack(four(run[0]), four(run[1]));
-    return Clamp(lowered, Words(range.low - kHalfRange), Words(range.high - kHalfRange)) ^ Words(kHalfRange);
+    return Raised(Clamp(lowered, Words(range.low - kHalfRange), Words(range.high - kHalfRange)));
 }
 
 }  // namespace

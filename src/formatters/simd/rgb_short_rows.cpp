@@ -3,6 +3,7 @@
 #include <bit>
 #include <tuple>
 
+#include "formatters/simd/half_range.h"
 #include "formatters/simd/rgb_output_formatters.h"
 #include "zef/pixel_layout.h"
 
@@ -19,13 +20,11 @@ Rgb ConvertEight(const RgbCoefficients& k, Words luma, Words cbSums, Words crSum
         const auto four = [&](Words wideLuma, Words chroma) {
             const Longs product = MultiplyAdd(chroma, weights);
             const Longs term = ((product << 8) + product) >> 1;
-            // Lowered by half the range, so that the signed pack clamps.
-            const Longs base = (As<Longs>(wideLuma) << 14) + Longs((1 << 13) - (0x8000 << 14));
+            const Longs base = (As<Longs>(wideLuma) << 14) + Longs(LoweredRounding(14));
             return (subtract ? base - term : base + term) >> 14;
         };
-        return Pack(four(InterleaveLow(luma, Words::Zero()), InterleaveLow(cbSums, crSums)),
-                    four(InterleaveHigh(luma, Words::Zero()), InterleaveHigh(cbSums, crSums))) ^
-               Words(0x8000);
+        return RaisedPack(four(InterleaveLow(luma, Words::Zero()), InterleaveLow(cbSums, crSums)),
+                          four(InterleaveHigh(luma, Words::Zero()), InterleaveHigh(cbSums, crSums)));
     };
     return {component(Words::Pairs(0, k.crToRed), false), component(Words::Pairs(k.green.cb, k.green.cr), true),
             component(Words::Pairs(k.cbToBlue, 0), false)};

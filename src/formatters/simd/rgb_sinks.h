@@ -2,6 +2,7 @@
 #pragma once
 
 #include "formatters/rgb_coefficients.h"
+#include "formatters/simd/half_range.h"
 #include "formatters/simd/levels_2_14.h"
 #include "formatters/simd/sink.h"
 #include "xplat/simd/linear_map.h"
@@ -40,7 +41,7 @@ inline YCbCrRun Interpolate(const PixelRun& run, Words nextCb, Words nextCr) {
 /// The last pixel of the run keeps the chroma of its pair.
 inline YCbCrRun Interpolate(const PixelRun& run) { return Interpolate(run, NextLanes(run.cb), NextLanes(run.cr)); }
 
-/// From YCbCr to RGB. Its sums are exact, with 22 fraction bits.
+/// From YCbCr to RGB, rounded in three ways. Its sums are exact, with 22 fraction bits.
 class RgbMatrix {
 public:
     consteval explicit RgbMatrix(const RgbCoefficients& weights)
@@ -48,14 +49,14 @@ public:
           m_redTerm(2 * weights.crToRed, kBothRoundings, -kChromaReach),
           m_blueTerm(2 * weights.cbToBlue, kBothRoundings, -kChromaReach) {}
 
-    /// Unsigned levels with eight fraction bits, rounded and clamped.
+    /// Unsigned levels with eight fraction bits, rounded and clamped, from which 16-bit components are made.
     Rgb Levels(const YCbCr& pixels) const {
-        // Lowering the sums by half the range lets the signed pack do the clamp.
-        const Rgb low = Sums<14>(pixels, -128 * 64, kHalfOfFinestStep);
-        return {low.r ^ Words(0x8000), low.g ^ Words(0x8000), low.b ^ Words(0x8000)};
+        const Rgb lowered = Sums<14, LoweredRounding(14)>(pixels);
+        return {Raised(lowered.r), Raised(lowered.g), Raised(lowered.b)};
     }
 
-    /// Those levels rounded again, to whole ones, but not clamped. The high word of each term is enough for that.
+    /// Those levels rounded again, to whole ones, but not clamped: bytes are clamped as they are packed. The high word
+    /// of each term is enough for that.
     Rgb RoundedLevels(const YCbCr& pixels) const {
         const auto green = [this](Words chroma) {
             const Words weights = Words::Pairs(-2 * m_weights.green.cb, -2 * m_weights.green.cr);
@@ -67,10 +68,10 @@ public:
                 (pixels.y + m_blueTerm(pixels.cb)) >> 6};
     }
 
-    /// Whole levels rounded only once, and clamped.
+    /// Whole levels rounded only once, and clamped, as the tail of a planar row takes them.
     Rgb WholeLevels(const YCbCr& pixels) const {
         const auto clamp = [](Words levels) { return Clamp(levels, Words::Zero(), Words(255)); };
-        const Rgb levels = Sums<22>(pixels, 32, 0);
+        const Rgb levels = Sums<22, 1 << 21>(pixels);
         return {clamp(levels.r), clamp(levels.g), clamp(levels.b)};
     }
 
@@ -78,12 +79,14 @@ private:
     static constexpr int kHalfOfFinestStep = 1 << 13;
     static constexpr int kBothRoundings = kHalfOfFinestStep + (1 << 21);
 
-    /// Luma is the high word of a sum, so the two words of a bias come in without an addition of their own.
-    template <int kShift>
-    Rgb Sums(const YCbCr& pixels, int highBias, int lowBias) const {
-        const Words luma = pixels.y + Words(highBias);
-        const Longs lumaFirst = As<Longs>(InterleaveLow(Words(lowBias), luma));
-        const Longs lumaLast = As<Longs>(InterleaveHigh(Words(lowBias), luma));
+    /// The sums plus `kBias`, shifted right by `kShift`. Luma is the high word of a sum, so the two words of the bias
+    /// come in without an addition of their own.
+    template <int kShift, int32_t kBias>
+    Rgb Sums(const YCbCr& pixels) const {
+        const Words luma = pixels.y + Words(kBias >> 16);
+        const Words lowBias(kBias & 0xFFFF);
+        const Longs lumaFirst = As<Longs>(InterleaveLow(lowBias, luma));
+        const Longs lumaLast = As<Longs>(InterleaveHigh(lowBias, luma));
         const Words chromaFirst = InterleaveLow(pixels.cb << 1, pixels.cr << 1);
         const Words chromaLast = InterleaveHigh(pixels.cb << 1, pixels.cr << 1);
         const auto component = [&](int16_t cbWeight, int16_t crWeight) {

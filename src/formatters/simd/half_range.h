@@ -1,0 +1,27 @@
+// Unsigned 16-bit results of a matrix, clamped without a clamp. A 32-bit sum is formed lowered by half the range of an
+// unsigned lane, so that the signed saturating pack stops it at what become 0 and 65535 once the packed lanes are
+// raised by half the range again.
+#pragma once
+
+#include <cstdint>
+
+#include "xplat/simd/words.h"
+
+namespace quarn::output {
+
+/// Half the range of an unsigned 16-bit lane.
+inline constexpr int kHalfRange = 0x8000;
+
+/// The bias of a sum with `fractionBits` fraction bits: it lowers the sum by half the range, and makes the shift that
+/// drops those bits round to the nearest.
+constexpr int32_t LoweredRounding(int fractionBits) { return (1 << (fractionBits - 1)) - (kHalfRange << fractionBits); }
+
+/// Unsigned lanes lowered by half the range, as signed lanes centred on zero; or signed lanes raised to unsigned ones.
+/// The two are the same step in 16-bit arithmetic.
+inline Words Lowered(Words lanes) { return lanes ^ Words(kHalfRange); }
+inline Words Raised(Words lanes) { return lanes ^ Words(kHalfRange); }
+
+/// Lowered sums, already shifted to the scale of their lanes, as unsigned lanes clamped to 0..65535.
+inline Words RaisedPack(Longs first, Longs last) { return Raised(Pack(first, last)); }
+
+}  // namespace quarn::output
