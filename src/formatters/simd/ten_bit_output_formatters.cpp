@@ -15,10 +15,14 @@ constexpr int kConvertedBits = 12;
 
 // The means of two words, as levels with six fraction bits. A sample that stands alone is its own partner.
 
+/// Of the whole words, rounded up, of which ten bits are kept: YCbCr but 8-bit, and 10.6 and 2.14 RGB.
 Words RoundedMean(Words a, Words b) { return LowBits(Average(a, b), 10) << kTenBitShift; }
+/// Of their ten bits alone, rounded up: signed 16-bit RGB, which never looks above the tenth bit.
 Words MaskedMean(Words a, Words b) { return MeanOfTenBits(a, b) << kTenBitShift; }
+/// Of their ten bits, with the half kept as a fraction bit: 8-bit RGB.
 Words ExactMean(Words a, Words b) { return (LowBits(a, 10) + LowBits(b, 10)) << (kTenBitShift - 1); }
 
+/// Of the bytes that the words round to: 8-bit YCbCr.
 Words MeanOfBytes(Words a, Words b) {
     const auto byte = [](Words words) { return (MinUnsigned(words, Words(255 * 4)) + Words(2)) >> 2; };
     return Average(byte(a), byte(b)) << 6;
@@ -26,10 +30,14 @@ Words MeanOfBytes(Words a, Words b) {
 
 /// Where the classes differ, apart from their sinks.
 struct Rules {
-    Words (*mean)(Words, Words) = RoundedMean;
-    bool limited = false;  ///< Words are limited to the legal range before anything is averaged.
+    Words (*mean)(Words, Words) = RoundedMean;  ///< Each pixel format's own, above.
+    /// Words are limited to the legal range, in the planes too, before anything is averaged: 2.14 YCbCr.
+    bool limited = false;
+    /// The field order is tested only for 4:2:2 planes: 8-bit and float YCbCr. The others test it for 4:2:0 too.
     bool anyFieldOrderFor420 = false;
+    /// Every chroma code but 4:2:2 is read as 4:2:0 planes: 8-bit RGB. The others write nothing for an unknown code.
     bool anyOtherChromaIs420 = false;
+    /// What an unknown chroma code returns: kFormatterBadPlanarChroma for 10.6 YCbCr, signed 16-bit RGB and 10.6 RGB.
     FormatterResult otherChromaFormat = kFormatterOk;
 };
 
