@@ -18,13 +18,13 @@ class Factory {
 public:
     /// Hand out the portable reference classes instead of the SSE2 ones.
     int SetBaseline(_zefBool on) {
-        m_baseline = on != _zefBool::kFalse;
+        m_baseline = IsTrue(on);
         return 0;
     }
 
     /// Hand out the formatters whose macroblocks hold RGB.
     int SetCompressedRGB(_zefBool on) {
-        m_compressedRgb = on != _zefBool::kFalse;
+        m_compressedRgb = IsTrue(on);
         return 0;
     }
 

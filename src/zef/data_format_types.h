@@ -9,6 +9,8 @@ namespace quarn {
 /// Only kTrue is true; a value that the host has not written is kUnset.
 enum class _zefBool : uint32_t { kFalse = 0, kTrue = 1, kUnset = 0x7FFFFFFF };
 
+constexpr bool IsTrue(_zefBool value) { return value == _zefBool::kTrue; }
+
 enum class DF_ColorSpace_t : uint32_t { kMonochrome = 1, kRgb = 2, kYCbCr601 = 4, kYCbCr709 = 8 };
 
 enum class DF_ColorComponentOrder_t : uint32_t {

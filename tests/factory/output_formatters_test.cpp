@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <typeinfo>
 
 #include "factory/factory.h"
+#include "formatters/reference/portable_ycbcr_output_formatters.h"
+#include "formatters/simd/compressed_rgb_output_formatters.h"
+#include "formatters/simd/ten_bit_output_formatters.h"
 #include "formatters/simd/yuv_output_formatters.h"
 
 namespace quarn {
@@ -10,6 +15,24 @@ namespace {
 
 using enum DF_ColorSpace_t;
 using enum DF_ComponentType_t;
+
+using Output = std::unique_ptr<CDCTOutputFormatter>;
+
+/// The class made, or "null"; names make the failures readable.
+std::string ClassOf(const Output& made) {
+    if (made == nullptr) return "null";
+    const CDCTOutputFormatter& object = *made;
+    return typeid(object).name();
+}
+
+template <class T>
+std::string ClassName() {
+    return typeid(T).name();
+}
+
+Output MakeYCbCr8(const Factory& factory, _zefBool tenBitIn) {
+    return factory.NewCDCTOutputFormatter(kUChar, DF_Resolution_t::kFull, tenBitIn, kYCbCr601);
+}
 
 TEST(OutputFactory, HasNoClassForOtherCombinations) {
     const auto make = [](DF_ComponentType_t type, DF_ColorSpace_t space) {
@@ -27,9 +50,41 @@ TEST(OutputFactory, TenBitInputAtReducedSizeGetsThePlainEightBitWriter) {
         return Factory().NewCDCTOutputFormatter(kUChar, DF_Resolution_t::kHalf, _zefBool::kTrue, space);
     };
     EXPECT_EQ(make(kRgb), nullptr);
-    const auto writer = make(kMonochrome);
-    const CDCTOutputFormatter& made = *writer;
-    EXPECT_EQ(typeid(made), typeid(COptDCTOutputFormatter_YUV_UCHAR));
+    EXPECT_EQ(ClassOf(make(kMonochrome)), ClassName<COptDCTOutputFormatter_YUV_UCHAR>());
+}
+
+// Host switches arrive as 0x7FFFFFFF until written, and anything but 1 must read as off.
+TEST(OutputFactory, EverySwitchIsOnOnlyForOne) {
+    struct Switch {
+        const char* name;
+        Output (*make)(_zefBool);
+        std::string classWhenOn;
+    };
+    const Switch switches[] = {
+        {"tenBitIn", [](_zefBool on) { return MakeYCbCr8(Factory(), on); },
+         ClassName<COptDCTOutputFormatter_YUV_UCHAR_10BitIn>()},
+        {"SetBaseline",
+         [](_zefBool on) {
+             Factory factory;
+             factory.SetBaseline(on);
+             return MakeYCbCr8(factory, _zefBool::kFalse);
+         },
+         ClassName<CBaseDCTOutputFormatter_YUV_UCHAR>()},
+        {"SetCompressedRGB",
+         [](_zefBool on) {
+             Factory factory;
+             factory.SetCompressedRGB(on);
+             return MakeYCbCr8(factory, _zefBool::kFalse);
+         },
+         ClassName<COptDCTRGBOutputFormatter_YUV_UCHAR>()},
+    };
+    const std::string classWhenOff = ClassName<COptDCTOutputFormatter_YUV_UCHAR>();
+    for (const Switch& each : switches) {
+        for (const uint32_t value : {0U, 1U, 2U, 0x7FFFFFFFU}) {
+            EXPECT_EQ(ClassOf(each.make(_zefBool{value})), value == 1 ? each.classWhenOn : classWhenOff)
+                << each.name << " = " << value;
+        }
+    }
 }
 
 }  // namespace
