@@ -116,7 +116,10 @@ Output Factory::NewCDCTOutputFormatter(DF_ComponentType_t type, DF_Resolution_t 
                                        DF_ColorSpace_t space) const {
     const bool rgb = space == DF_ColorSpace_t::kRgb;
     const bool ycbcr = space == DF_ColorSpace_t::kYCbCr601 || space == DF_ColorSpace_t::kYCbCr709;
-    if (m_compressedRgb) return rgb ? NewRgbFromCodedRgb(type, m_baseline) : NewYCbCrFromCodedRgb(type, m_baseline);
+    if (m_compressedRgb) {
+        if (rgb) return NewRgbFromCodedRgb(type, m_baseline);
+        return ycbcr ? NewYCbCrFromCodedRgb(type, m_baseline) : nullptr;
+    }
     if (!IsTrue(tenBitIn)) {
         if (rgb) return NewRgb(type, m_baseline);
         return ycbcr ? NewYCbCr(type, m_baseline) : nullptr;

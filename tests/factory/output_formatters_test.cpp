@@ -45,6 +45,20 @@ TEST(OutputFactory, HasNoClassForOtherCombinations) {
     EXPECT_EQ(make(kUChar, kMonochrome), nullptr);
 }
 
+TEST(OutputFactory, CodedRgbBecomesYCbCrOnlyForTheYCbCrSpaces) {
+    Factory factory;
+    factory.SetCompressedRGB(_zefBool::kTrue);
+    const auto make = [&](DF_ColorSpace_t space) {
+        return factory.NewCDCTOutputFormatter(kUChar, DF_Resolution_t::kFull, _zefBool::kFalse, space);
+    };
+    for (const DF_ColorSpace_t space : {kYCbCr601, kYCbCr709}) {
+        EXPECT_EQ(ClassOf(make(space)), ClassName<COptDCTRGBOutputFormatter_YUV_UCHAR>());
+    }
+    for (const uint32_t space : {0U, 1U, 3U, 16U}) {
+        EXPECT_EQ(ClassOf(make(DF_ColorSpace_t{space})), "null") << "colour space " << space;
+    }
+}
+
 TEST(OutputFactory, TenBitInputAtReducedSizeGetsThePlainEightBitWriter) {
     const auto make = [](DF_ColorSpace_t space) {
         return Factory().NewCDCTOutputFormatter(kUChar, DF_Resolution_t::kHalf, _zefBool::kTrue, space);
