@@ -31,16 +31,32 @@ void MergeWord(std::span<const uint16_t> fields, uint8_t* dst, int first) {
     StoreWord(dst, word);
 }
 
-}  // namespace
+/// Hands out consecutive fields, and loads each word once, when the first of its fields is wanted.
+class FieldWalk {
+public:
+    FieldWalk(const uint8_t* src, V210_BROKEN_LONG phase) : m_next(src), m_skip(FieldsBefore(phase)) {}
 
-void Unpack(const uint8_t* src, V210_BROKEN_LONG phase, std::span<uint16_t> fields) {
-    int index = FieldsBefore(phase);
-    for (uint16_t& field : fields) {
-        const uint32_t word = LoadWord(src + index / kFieldsPerWord * kWordBytes);
-        field = word >> (index % kFieldsPerWord * kFieldBits) & kFieldMask;
-        ++index;
+    int Next() {
+        if (m_left == 0) {
+            m_word = LoadWord(m_next) >> (m_skip * kFieldBits);
+            m_left = kFieldsPerWord - m_skip;
+            m_skip = 0;
+            m_next += kWordBytes;
+        }
+        const auto field = static_cast<int>(m_word & kFieldMask);
+        m_word >>= kFieldBits;
+        --m_left;
+        return field;
     }
-}
+
+private:
+    const uint8_t* m_next;
+    int m_skip;      ///< Fields of the next word that lie before the walk.
+    int m_left = 0;  ///< Fields of m_word not yet handed out, from its low bits.
+    uint32_t m_word = 0;
+};
+
+}  // namespace
 
 void Pack(std::span<const uint16_t> fields, uint8_t* dst, V210_BROKEN_LONG phase) {
     if (const int before = FieldsBefore(phase); before != 0) {
@@ -71,17 +87,15 @@ V210_BROKEN_LONG Extract_From_V210(const void* src, V210_BROKEN_LONG phase, int1
     const auto sample = [&](int field, reading::ClipLimits limits) {
         return static_cast<int16_t>(limits(reading::Rescale(field, v210::kFieldBits, depth)) - offset);
     };
-    const int pairs = static_cast<int>(count / 2);
-    for (int pair = 0; pair < pairs; ++pair) {
-        const v210::Position position = v210::PositionOf(2 * pair, phase);
-        std::array<uint16_t, 4> fields{};
-        v210::Unpack(static_cast<const uint8_t*>(src) + position.byteOffset, position.phase, fields);
-        *cb++ = sample(fields[0], chroma);
-        *y++ = sample(fields[1], luma);
-        *cr++ = sample(fields[2], chroma);
-        *y++ = sample(fields[3], luma);
+    v210::FieldWalk fields(static_cast<const uint8_t*>(src), phase);
+    const unsigned pairs = count / 2;
+    for (unsigned pair = 0; pair < pairs; ++pair) {
+        *cb++ = sample(fields.Next(), chroma);
+        *y++ = sample(fields.Next(), luma);
+        *cr++ = sample(fields.Next(), chroma);
+        *y++ = sample(fields.Next(), luma);
     }
-    return v210::PositionOf(2 * pairs, phase).phase;
+    return v210::PositionOf(static_cast<int>(2 * pairs), phase).phase;
 }
 
 }  // namespace quarn

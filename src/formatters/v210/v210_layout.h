@@ -14,9 +14,6 @@ constexpr uint32_t PackWord(uint32_t first, uint32_t second, uint32_t third) {
     return (first & kFieldMask) | (second & kFieldMask) << kFieldBits | (third & kFieldMask) << 2 * kFieldBits;
 }
 
-/// Reads consecutive fields, and only the words that hold them.
-void Unpack(const uint8_t* src, V210_BROKEN_LONG phase, std::span<uint16_t> fields);
-
 /// Writes the low ten bits of each value into consecutive fields. A first or last word that is shared with a
 /// neighbouring run keeps that run's fields. Bits 31:30 are cleared by the run that writes a word's third field.
 void Pack(std::span<const uint16_t> fields, uint8_t* dst, V210_BROKEN_LONG phase);
