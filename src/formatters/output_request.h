@@ -21,6 +21,10 @@ struct OutPutFormattingStruct {
     bool topEdge = false;     ///< There is no chroma row above the call.
     bool bottomEdge = false;  ///< There is none below it.
 
+    /// Where the first field lies in the destination word, for a V210 call of one macroblock. In a 4:1:1 picture, a
+    /// macroblock that is not an ordinary one (the right edge) comes with its own word but the phase of the pixel 16
+    /// places to its left, and the writer moves that phase on by 16 pixels: at x = 704 it is handed bit 20 and starts
+    /// at bit 10. Handed bit 10, it would start one field early.
     V210_BROKEN_LONG v210Phase{};
 };
 
