@@ -16,10 +16,11 @@ constexpr uint32_t SetOf(auto... orders) { return (static_cast<uint32_t>(orders)
 constexpr uint32_t kTwoFields = SetOf(kInterleavedUpper, kInterleavedLower, kSeparateUpperFirst, kSeparateLowerFirst);
 constexpr uint32_t kTwoFields1080 = kTwoFields & ~SetOf(kInterleavedLower);
 constexpr uint32_t kOneField = SetOf(kUpperOnly, kLowerOnly);
-constexpr uint32_t kFrame = SetOf(kProgressive, kProgressiveUpperFirst, kProgressiveLowerFirst);
+constexpr uint32_t kWholeFrame = SetOf(kProgressive);
+constexpr uint32_t kFrameAsFields = SetOf(kProgressiveUpperFirst, kProgressiveLowerFirst);
 constexpr uint32_t kHalfFrame = SetOf(kProgressiveUpperOnly, kProgressiveLowerOnly);
 
-/// Rasters that differ only in their field order.
+/// Rasters that differ only in their field order, which come in the order of their bits.
 struct RasterFamily {
     DF_SignalStandard_t standard;
     DF_Resolution_t resolution;
@@ -31,17 +32,21 @@ struct RasterFamily {
 constexpr RasterFamily kFamilies[] = {
     // standard        resolution  orders              fields  width  height  black  first lines
     {k525,             kFull,      kTwoFields | kOneField,  2,   720,   243,     5,   21, 283},
-    {k525,             kFull,      kFrame,                  1,   720,   486,    10,   41,   0},
+    {k525,             kFull,      kWholeFrame,             1,   720,   486,    10,   41,   0},
+    {k525,             kFull,      kFrameAsFields,          1,   720,   486,    10,   41,   0},
     {k525,             kFull,      kHalfFrame,              1,   720,   243,     5,   41,   0},
     {k625,             kFull,      kTwoFields | kOneField,  2,   720,   288,     8,   23, 336},
-    {k625,             kFull,      kFrame,                  1,   720,   576,    16,   45,   0},
+    {k625,             kFull,      kWholeFrame,             1,   720,   576,    16,   45,   0},
     {k625,             kFull,      kHalfFrame,              1,   720,   288,     8,   45,   0},
+    {k625,             kFull,      kFrameAsFields,          1,   720,   576,    16,   45,   0},
     {k1080Interlaced,  kFull,      kTwoFields1080,          2,  1920,   540,     0,   21, 584},
     {k1080Interlaced,  kFull,      kOneField,               1,  1920,   540,     0,   21, 584},
-    {k1080Progressive, kFull,      kFrame,                  1,  1920,  1080,     0,   42,   0},
+    {k1080Progressive, kFull,      kWholeFrame,             1,  1920,  1080,     0,   42,   0},
     {k1080Progressive, kFull,      kHalfFrame,              1,  1920,   540,     0,   42,   0},
-    {k720Progressive,  kFull,      kFrame,                  1,  1280,   720,     0,   26,   0},
+    {k1080Progressive, kFull,      kFrameAsFields,          1,  1920,  1080,     0,   42,   0},
+    {k720Progressive,  kFull,      kWholeFrame,             1,  1280,   720,     0,   26,   0},
     {k720Progressive,  kFull,      kHalfFrame,              1,  1280,   360,     0,   26,   0},
+    {k720Progressive,  kFull,      kFrameAsFields,          1,  1280,   720,     0,   26,   0},
 
     {k525,             kHalf,      kOneField,               1,   360,   243,     5,   21, 283},
     {k525,             kHalf,      kHalfFrame,              1,   360,   243,     5,   41,   0},
