@@ -45,23 +45,104 @@ std::array<int, 2> SplitOffset(FieldOffsets offsets, DF_BufferFieldOrder_t order
     return order == kProgressiveUpperFirst ? std::array{less, more} : std::array{more, less};
 }
 
-/// The offset in a raster of every second line of a progressive frame, or every fourth at quarter size.
-int HalfFrameOffset(FieldOffsets offsets, DF_BufferFieldOrder_t order, DF_Resolution_t resolution) {
-    const int frame = offsets.first;
-    const bool upper = order == kProgressiveUpperOnly;
-    if (offsets.CodecStartsInside()) {
-        if (resolution == kQuarter) return 0;
-        return resolution == kFull && upper ? HalfUp(frame) : HalfDown(frame);
+/// How a number of lines carries over to a raster that holds every line, every second or every fourth of them.
+enum class Scale {
+    kUnused,  ///< The raster takes the codec's first line at its top.
+    kSame,
+    kHalfDown,
+    kHalfUp,
+    kHalfTowardZero,
+    kQuarterDown,
+    kQuarterTowardZero,
+};
+
+constexpr int Scaled(int lines, Scale scale) {
+    switch (scale) {
+        case Scale::kUnused: return 0;
+        case Scale::kSame: return lines;
+        case Scale::kHalfDown: return HalfDown(lines);
+        case Scale::kHalfUp: return HalfUp(lines);
+        case Scale::kHalfTowardZero: return lines / 2;
+        case Scale::kQuarterDown: return HalfDown(HalfDown(lines));
+        case Scale::kQuarterTowardZero: return lines / 4;
     }
-    if (resolution == kQuarter) return upper ? HalfDown(HalfDown(frame)) : frame / 4;
-    return resolution == kFull || upper ? HalfDown(frame) : frame / 2;
+    return lines;
 }
 
-int OneFieldOffset(FieldOffsets offsets, DF_BufferFieldOrder_t order, DF_Resolution_t resolution) {
-    if (IsProgressive(order)) return HalfFrameOffset(offsets, order, resolution);
-    const int field = order == kUpperOnly ? offsets.first : offsets.second;
-    if (resolution != kQuarter) return field;
-    return offsets.CodecStartsInside() ? 0 : HalfDown(field);
+/// How much black a decode paints below the codec's lines when the codec starts inside the host's frame.
+enum class Tail {
+    kRest,  ///< Every host line below them.
+    kNone,
+    /// Half of the host lines that the whole stored frame would leave below itself if the raster held every line of
+    /// the frame. It holds every second one, so the frame's lines count twice: at the standard sizes none is painted.
+    kHalfOfFrameBelowTowardZero,
+    kHalfOfFrameBelowUp,
+};
+
+/// A host raster of one field of an interlaced frame, or of every second or fourth line of a progressive one.
+struct OneFieldRaster {
+    DF_BufferFieldOrder_t order;
+    DF_Resolution_t size;
+    int FieldOffsets::*from;  ///< The offset that places the codec's lines.
+    Scale inside;             ///< How it carries over when the codec starts inside the host's frame.
+    /// When the codec starts above it. Rounding the offset down rounds up the codec's lines above the host's.
+    Scale above;
+    Tail tail;
+};
+
+using enum Scale;
+using enum Tail;
+constexpr int FieldOffsets::*kFirstField = &FieldOffsets::first;
+constexpr int FieldOffsets::*kSecondField = &FieldOffsets::second;
+
+// clang-format off
+constexpr OneFieldRaster kOneFieldRasters[] = {
+    // order                size      from          inside     above               tail
+    // Upper or lower field.
+    {kUpperOnly,            kFull,    kFirstField,  kSame,     kSame,              kRest},
+    {kLowerOnly,            kFull,    kSecondField, kSame,     kSame,              kRest},
+    // Every second line of a frame, from its first line or from its second.
+    {kProgressiveUpperOnly, kFull,    kFirstField,  kHalfUp,   kHalfDown,          kHalfOfFrameBelowTowardZero},
+    {kProgressiveLowerOnly, kFull,    kFirstField,  kHalfDown, kHalfDown,          kHalfOfFrameBelowUp},
+    // The same at half size.
+    {kUpperOnly,            kHalf,    kFirstField,  kSame,     kSame,              kRest},
+    {kLowerOnly,            kHalf,    kSecondField, kSame,     kSame,              kRest},
+    {kProgressiveUpperOnly, kHalf,    kFirstField,  kHalfDown, kHalfDown,          kRest},
+    {kProgressiveLowerOnly, kHalf,    kFirstField,  kHalfDown, kHalfTowardZero,    kRest},
+    // At quarter size, every second line of a field or every fourth line of a frame.
+    {kUpperOnly,            kQuarter, kFirstField,  kUnused,   kHalfDown,          kNone},
+    {kLowerOnly,            kQuarter, kSecondField, kUnused,   kHalfDown,          kNone},
+    {kProgressiveUpperOnly, kQuarter, kFirstField,  kUnused,   kQuarterDown,       kNone},
+    {kProgressiveLowerOnly, kQuarter, kFirstField,  kUnused,   kQuarterTowardZero, kNone},
+};
+// clang-format on
+
+/// For the orders that hold one field, at the sizes that a conversion accepts.
+const OneFieldRaster& OneFieldRasterOf(DF_BufferFieldOrder_t order, DF_Resolution_t size) {
+    return *std::ranges::find_if(kOneFieldRasters,
+                                 [&](const OneFieldRaster& row) { return row.order == order && row.size == size; });
+}
+
+int TailLimit(Tail tail, FieldOffsets offsets, const Plan& plan) {
+    // The whole stored frame is twice the codec's lines.
+    const int frameBelow = plan.hostLines - offsets.first - 2 * plan.codecLines;
+    switch (tail) {
+        case Tail::kRest: return INT_MAX;
+        case Tail::kNone: return 0;
+        case Tail::kHalfOfFrameBelowTowardZero: return frameBelow / 2;
+        case Tail::kHalfOfFrameBelowUp: return HalfUp(frameBelow);
+    }
+    return INT_MAX;
+}
+
+void PlaceOneField(FieldOffsets offsets, const RasterInfo_t& raster, Plan& plan) {
+    const OneFieldRaster& row = OneFieldRasterOf(raster.bufferFieldOrder, raster.resolution);
+    const bool inside = offsets.CodecStartsInside();
+    plan.offsets = {Scaled(offsets.*row.from, inside ? row.inside : row.above)};
+    if (!inside) return;
+    plan.tailLimit = TailLimit(row.tail, offsets, plan);
+    // Only a full-size raster has a plane of remainders.
+    plan.keepsRemainders = plan.twoPlanes;
 }
 
 /// Turns the line counts of one raster field into those of a region, and places the codec's lines in it.
@@ -83,20 +164,7 @@ void PlaceRegions(FieldOffsets offsets, const RasterInfo_t& raster, Plan& plan) 
             plan.blackLines /= 2;
             plan.hostLines /= 2;
             break;
-        default: plan.offsets = {OneFieldOffset(offsets, order, raster.resolution)};
-    }
-}
-
-/// What a mapped raster of one field does unlike the others.
-void AdjustMappedField(FieldOffsets offsets, const RasterInfo_t& raster, Plan& plan) {
-    if (raster.resolution == kQuarter) {
-        plan.tailLimit = 0;
-    } else if (raster.resolution == kFull) {
-        plan.keepsRemainders = plan.twoPlanes;
-        // The tail is reckoned from the whole stored frame, not from the half of it that the raster holds.
-        const int below = plan.hostLines - offsets.first - 2 * plan.codecLines;
-        if (raster.bufferFieldOrder == kProgressiveUpperOnly) plan.tailLimit = below / 2;
-        if (raster.bufferFieldOrder == kProgressiveLowerOnly) plan.tailLimit = HalfUp(below);
+        default: PlaceOneField(offsets, raster, plan);
     }
 }
 
@@ -148,7 +216,6 @@ CMError_t PlanConversion(const CompInfo_t& compressed, const UncompInfo_t& uncom
     plan.blackLines = blackLines;
     const FieldOffsets offsets = OffsetsOf(compressed, raster);
     PlaceRegions(offsets, raster, plan);
-    if (offsets.CodecStartsInside() && HoldsOneField(storage)) AdjustMappedField(offsets, raster, plan);
 
     // Quarter-size pictures are always copied. So are two planes, which no single window can show.
     const bool mapped = offsets.CodecStartsInside() && resolution != kQuarter;
