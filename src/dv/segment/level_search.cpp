@@ -5,13 +5,15 @@
 namespace quarn {
 
 RateTable::RateTable(int items, int levels) : m_items(items), m_levels(levels) {
-    // Items are taken two at a time, so an odd one gets a partner that costs nothing.
+    // Items go through two lanes at a time. An odd count (29 at most) gets a partner at index `items` with no bits and
+    // no distortion at any level: it adds nothing to the sums and takes level 0, which no block reads.
     if (items % 2 == 0) return;
     for (int level = 0; level < levels; ++level) Set(level, items, {0, 0});
 }
 
-/// For an item and the next: their halves of valueAt(level), each at its cheapest level. Lambda is a slope between two
-/// points of the table, so ties are the rule, and the product and the sum must each be rounded to a double.
+/// For an item and the next, one in each half: valueAt(level) at the first level of least distortion + lambda bits. A
+/// later level displaces the one held only when strictly cheaper, so a tie keeps the finer level. Lambda is a slope
+/// between two points of the table, so ties are the rule, and the product and the sum must each be rounded to a double.
 template <class ValueAt>
 auto RateTable::Cheapest(int item, double lambda, ValueAt valueAt) const {
     const auto costAt = [&](int level) {
