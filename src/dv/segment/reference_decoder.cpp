@@ -25,14 +25,16 @@ public:
         return kDVSuccess;
     }
 
-    /// The unfinished blocks of a macroblock go on in the free bits of a DIF block.
-    int Borrow(int macroblock, int difBlock) {
+    /// Each unfinished block of a macroblock in turn goes on in the free bits of DIF blocks first to last.
+    int Borrow(int macroblock, int firstDifBlock, int lastDifBlock) {
         for (int b = 0; b < m_layout.blocksPerMacroblock; ++b) {
             BlockAccount& block = m_blocks[macroblock * m_layout.blocksPerMacroblock + b];
-            for (const int a : m_layout.areaOrder) {
-                AreaAccount& area = m_areas[difBlock][a];
-                if (block.complete || area.Full()) continue;
-                if (const int error = DecodeCodeWordsOpt(area, block)) return error;
+            for (int difBlock = firstDifBlock; difBlock <= lastDifBlock; ++difBlock) {
+                for (const int a : m_layout.areaOrder) {
+                    AreaAccount& area = m_areas[difBlock][a];
+                    if (block.complete || area.Full()) continue;
+                    if (const int error = DecodeCodeWordsOpt(area, block)) return error;
+                }
             }
         }
         return kDVSuccess;
@@ -56,12 +58,10 @@ int DVVideoSegment::ExtractAndDecodeSegment(const uint8_t* segment, int16_t* coe
     for (int m = 0; m < kMacroblocksPerSegment; ++m) {
         const int qno = segment[m * kDifBlockBytes + kQnoByte] % kQnoCount;
         if (const int error = accounts.ReadOwnAreas(m, qno, *dctModeMask)) return error;
-        if (const int error = accounts.Borrow(m, m)) return error;
+        if (const int error = accounts.Borrow(m, m, m)) return error;
     }
     for (int m = 0; m < kMacroblocksPerSegment; ++m) {
-        for (int difBlock = 0; difBlock < kMacroblocksPerSegment; ++difBlock) {
-            if (const int error = accounts.Borrow(m, difBlock)) return error;
-        }
+        if (const int error = accounts.Borrow(m, 0, kMacroblocksPerSegment - 1)) return error;
     }
     return kDVSuccess;
 }
