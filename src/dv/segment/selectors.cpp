@@ -26,14 +26,6 @@ struct Spread {
     }
 };
 
-/// The QNO of a macroblock, and the class of a block by its rank there; higher ranks count as the last.
-struct ClassLadder {
-    int qno;
-    std::array<int, 6> classes;
-
-    int ClassOf(int rank) const { return classes[std::clamp<int>(rank, 0, classes.size() - 1)]; }
-};
-
 Selection MarkingOverflows(const TransformedSegment& source, const SegmentLayout& layout) {
     return {.bigAmplitudeMask = OverflowMask(source, layout)};
 }
@@ -65,22 +57,89 @@ int AmplitudeLevel(const AreaMaxima& maxima, DV_Bitrate rate) {
     return rate == DV_Bitrate::k50Mbps ? level : level + 2;
 }
 
-/// A block's rank is its level less the lowest.
-ClassLadder LadderFor(Spread levels) {
-    const int width = levels.high - levels.low;
-    const auto either = [](bool first, ClassLadder a, ClassLadder b) { return first ? a : b; };
-    switch (levels.low) {
-        case 0:
-            if (width >= 4) return {9, {0, 0, 1, 1, 2, 3}};
-            return either(width == 2, {10, {0, 0, 2, 2, 2, 2}}, {11, {0, 1, 1, 2, 1, 1}});
-        case 1: return {8, {0, 0, 1, 1, 0, 3}};
-        case 2: return either(width == 2 || width >= 5, {6, {0, 0, 1, 2, 2, 3}}, {7, {0, 1, 1, 2, 3, 3}});
-        case 3: return either(width == 2 || width == 5, {4, {0, 0, 1, 2, 2, 3}}, {5, {0, 1, 1, 2, 3, 3}});
-        case 4: return either(width == 2, {5, {0, 0, 2, 2, 2, 2}}, {3, {0, 1, 2, 2, 2, 3}});
-        case 5: return either(width == 2, {3, {1, 1, 2, 2, 2, 2}}, {1, {0, 1, 1, 2, 2, 2}});
-        default: return either(width == 2, {1, {1, 1, 2, 2, 2, 2}}, {2, {1, 2, 2, 2, 2, 2}});
-    }
+/// Some widths d from a macroblock's lowest level L to its highest, as a set: bit d is set for each.
+constexpr uint32_t Widths(std::initializer_list<int> widths) {
+    uint32_t set = 0;
+    for (const int width : widths) set |= 1u << width;
+    return set;
 }
+constexpr uint32_t WidthsFrom(int least) { return ~0u << least; }
+constexpr uint32_t kAnyWidth = ~0u;
+
+/// The QNO of a macroblock, and the class of a block by its rank, its level less L. A rank below 0 counts as 0 (a block
+/// without energy is at level 0) and one above 5 as 5.
+struct ClassLadder {
+    int qno;
+    std::array<int, 6> classes;
+
+    int ClassOf(int rank) const { return classes[std::clamp<int>(rank, 0, classes.size() - 1)]; }
+};
+
+struct LadderRow {
+    int lowest;
+    uint32_t widths;
+    ClassLadder ladder;
+};
+
+/// By L and d, the first row that covers them: the QNO, then the class at each rank; 3 marks the block.
+// clang-format off
+constexpr LadderRow kLadders[] = {
+    // L   d                              QNO   0  1  2  3  4  5
+    {  0,  WidthsFrom(4),                { 9,  {0, 0, 1, 1, 2, 3}}},
+    {  0,  Widths({2}),                  {10,  {0, 0, 2, 2, 2, 2}}},
+    {  0,  Widths({0, 1, 3}),            {11,  {0, 1, 1, 2, 1, 1}}},
+    {  1,  kAnyWidth,                    { 8,  {0, 0, 1, 1, 0, 3}}},
+    {  2,  Widths({0, 1, 3, 4}),         { 7,  {0, 1, 1, 2, 3, 3}}},
+    {  2,  Widths({2}) | WidthsFrom(5),  { 6,  {0, 0, 1, 2, 2, 3}}},
+    {  3,  ~Widths({2, 5}),              { 5,  {0, 1, 1, 2, 3, 3}}},
+    {  3,  Widths({2, 5}),               { 4,  {0, 0, 1, 2, 2, 3}}},
+    {  4,  Widths({2}),                  { 5,  {0, 0, 2, 2, 2, 2}}},
+    {  4,  ~Widths({2}),                 { 3,  {0, 1, 2, 2, 2, 3}}},
+    {  5,  Widths({2}),                  { 3,  {1, 1, 2, 2, 2, 2}}},
+    {  5,  ~Widths({2}),                 { 1,  {0, 1, 1, 2, 2, 2}}},
+    {  6,  Widths({2}),                  { 1,  {1, 1, 2, 2, 2, 2}}},
+    {  6,  ~Widths({2}),                 { 2,  {1, 2, 2, 2, 2, 2}}},
+};
+// clang-format on
+
+/// None when no row covers the levels.
+const ClassLadder* LadderFor(Spread levels) {
+    const int width = levels.high - levels.low;
+    const auto row = std::ranges::find_if(
+        kLadders, [&](const LadderRow& r) { return r.lowest == levels.low && (r.widths >> width & 1); });
+    return row == std::end(kLadders) ? nullptr : &row->ladder;
+}
+
+// By energies
+
+/// No energy gives -1, and then one more for each of these bounds that the energy reaches.
+int ActivityOf(uint32_t energy) { return energy == 0 ? -1 : Band(energy, {64, 166, 275, 550, 1060, 1951}); }
+
+/// The QNO of a macroblock, and the class of a block by its activity.
+struct ActivityRow {
+    static constexpr int kLeastActivity = -1;
+
+    int qno;
+    std::array<int, 8> classes;
+
+    int ClassOf(int activity) const { return classes[activity - kLeastActivity]; }
+};
+
+constexpr int x = 0;  // No block is busier than the busiest.
+
+/// By the activity A of a macroblock's busiest block: the QNO, then the class at each activity; 3 marks the block.
+// clang-format off
+constexpr ActivityRow kActivityRows[] = {
+    // QNO  -1  0  1  2  3  4  5  6        A
+    {  15,  {2, 2, x, x, x, x, x, x}},  // 0, also when no block has energy
+    {  14,  {0, 0, 2, x, x, x, x, x}},  // 1
+    {  12,  {0, 0, 0, 2, x, x, x, x}},  // 2
+    {  10,  {0, 0, 0, 1, 2, x, x, x}},  // 3
+    {  11,  {0, 0, 1, 1, 2, 3, x, x}},  // 4
+    {   9,  {0, 0, 0, 1, 1, 2, 3, x}},  // 5
+    {   9,  {0, 0, 0, 1, 1, 2, 3, 3}},  // 6
+};
+// clang-format on
 
 // The draft
 
@@ -170,10 +229,11 @@ int SelectQNOAndClass(const TransformedSegment& source, DV_Bitrate rate, const P
         if (anyBig && all.count == 0) return kDVInvalidRateControl;
 
         const Spread spread = ordinary.count ? ordinary : all.count ? all : Spread{0, 0};
-        const ClassLadder ladder = LadderFor(spread);
-        selection.qnos[m] = ladder.qno;
+        const ClassLadder* ladder = LadderFor(spread);
+        if (!ladder) return kDVInvalidRateControl;
+        selection.qnos[m] = ladder->qno;
         for (int i = m * count; i < (m + 1) * count; ++i)
-            SetClass(selection, i, ladder.ClassOf(levels[i] - spread.low));
+            SetClass(selection, i, ladder->ClassOf(levels[i] - spread.low));
     }
     return kDVSuccess;
 }
@@ -181,21 +241,22 @@ int SelectQNOAndClass(const TransformedSegment& source, DV_Bitrate rate, const P
 Selection HighQualitySelectQNOAndClass(const TransformedSegment& source, const SegmentLayout& layout) {
     constexpr uint32_t kStillEnergy = 38;
     constexpr int kManyStillBlocks = 15;
-    constexpr ClassLadder kFinest{15, {}};
-    // A block's rank is its activity, and the busiest block picks the ladder.
-    constexpr ClassLadder kLadders[] = {{15, {2}},          {14, {0, 2}},          {12, {0, 0, 2}},
-                                        {10, {0, 0, 1, 2}}, {11, {0, 1, 1, 2, 3}}, {9, {0, 0, 1, 1, 2, 3}}};
-    const auto activityOf = [&](int block) { return Band(source.energies[block], {64, 166, 275, 550, 1060}); };
+    constexpr int kStillQno = 15;
 
     const int count = layout.blocksPerMacroblock;
-    const bool still = CountEnergiesBelow(kStillEnergy, source, layout) >= kManyStillBlocks;
     Selection selection = MarkingOverflows(source, layout);
+    if (CountEnergiesBelow(kStillEnergy, source, layout) >= kManyStillBlocks) {
+        selection.qnos.fill(kStillQno);
+        for (int i = 0; i < layout.Blocks(); ++i) SetClass(selection, i, 0);
+        return selection;
+    }
     for (int m = 0; m < kMacroblocksPerSegment; ++m) {
-        Spread activities;
-        for (int i = m * count; i < (m + 1) * count; ++i) activities.Add(activityOf(i));
-        const ClassLadder& ladder = still ? kFinest : kLadders[activities.high];
-        selection.qnos[m] = ladder.qno;
-        for (int i = m * count; i < (m + 1) * count; ++i) SetClass(selection, i, ladder.ClassOf(activityOf(i)));
+        int busiest = 0;
+        for (int i = m * count; i < (m + 1) * count; ++i) busiest = std::max(busiest, ActivityOf(source.energies[i]));
+        const ActivityRow& row = kActivityRows[busiest];
+        selection.qnos[m] = row.qno;
+        for (int i = m * count; i < (m + 1) * count; ++i)
+            SetClass(selection, i, row.ClassOf(ActivityOf(source.energies[i])));
     }
     return selection;
 }

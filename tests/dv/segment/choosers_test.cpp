@@ -40,7 +40,8 @@ TEST(Selectors, HighQualityGoesByTheBusiestBlockUnlessHalfTheSegmentIsStill) {
                                   {{165, 166, 274, 0, 0, 0}, 12, {0, 2, 2, 0, 0, 0}},
                                   {{165, 274, 275, 549, 0, 0}, 10, {0, 1, 2, 2, 0, 0}},
                                   {{63, 64, 274, 549, 550, 1059}, 11, {0, 1, 1, 2, 3, 3}},
-                                  {{165, 166, 549, 1059, 1060, 9999}, 9, {0, 1, 1, 2, 3, 3}}};
+                                  {{165, 166, 549, 1059, 1060, 9999}, 9, {0, 1, 1, 2, 3, 3}},
+                                  {{0, 165, 275, 1059, 1060, 1950}, 9, {0, 0, 1, 2, 3, 3}}};
     for (const SelectorCase& c : cases)
         ExpectFirstMacroblock(HighQualitySelectQNOAndClass(WithEnergies(c.values, 38), kLayout25Mbps), c);
 
