@@ -49,6 +49,18 @@ protected:
         return words;
     }
 
+    /// The counters go to the process's results file too, which then stays open, so they are shown by a process of
+    /// their own that prints them where the death test reads.
+    void ExpectDisplayed(const std::string& text) {
+        const auto display = [this] {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            m_coder.DisplayEncodingStats();
+            std::fflush(stdout);
+            _exit(0);
+        };
+        EXPECT_EXIT(display(), testing::ExitedWithCode(0), text);
+    }
+
     TransformedSegment m_source;
     DVVideoSegment_IntelSSE2 m_coder{DV_Bitrate::k50Mbps};
     const fs::path m_home = fs::current_path();
@@ -104,9 +116,7 @@ TEST_F(Dumps, ShowTheCountsSinceTheLastReset) {
         if (i == 1) m_coder.ResetEncodingStats();
         ASSERT_EQ(m_coder.RateDistortEncoding(segment.data(), flat, 2640, i), kDVSuccess);
     }
-    testing::internal::CaptureStdout();
-    m_coder.DisplayEncodingStats();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Encoded 0 video segments -  over: 0 under: 2\n");
+    ExpectDisplayed("Encoded 0 video segments -  over: 0 under: 2\n");
 }
 
 TEST_F(Dumps, ThresholdingSparesPositiveValuesAndTheFirstAreaOfChroma) {
@@ -120,16 +130,9 @@ TEST_F(Dumps, ThresholdingSparesPositiveValuesAndTheFirstAreaOfChroma) {
     EXPECT_EQ(m_coder.DumpSegment(m_source), -31);
 }
 
-// In a process of its own, because the results file stays open.
 TEST_F(Dumps, TheCountersArePrinted) {
     ASSERT_EQ(m_coder.DraftEncode(naive::Segment{}.data(), m_source, 1), kDVSuccess);
-    const auto display = [this] {
-        dup2(STDERR_FILENO, STDOUT_FILENO);
-        m_coder.DisplayEncodingStats();
-        std::fflush(stdout);
-        _exit(0);
-    };
-    EXPECT_EXIT(display(), testing::ExitedWithCode(0), "Encoded 1 video segments -  over: 1 under: 0\n");
+    ExpectDisplayed("Encoded 1 video segments -  over: 1 under: 0\n");
 }
 
 }  // namespace
