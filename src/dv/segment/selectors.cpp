@@ -112,7 +112,7 @@ const ClassLadder* LadderFor(Spread levels) {
 
 // By energies
 
-/// No energy gives -1, and then one more for each of these bounds that the energy reaches.
+/// -1 for no energy, else how many of these bounds the energy reaches.
 int ActivityOf(uint32_t energy) { return energy == 0 ? -1 : Band(energy, {64, 166, 275, 550, 1060, 1951}); }
 
 /// The QNO of a macroblock, and the class of a block by its activity.
