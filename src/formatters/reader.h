@@ -24,7 +24,7 @@ struct SpanSamples {
 enum class Depths {
     k8Or10,   ///< 10, and 8 for any other: the SSE2 readers but V210's.
     kUpTo10,  ///< V210, whose words hold ten bits.
-    kUpTo16,  ///< The portable readers.
+    kUpTo16,  ///< The portable readers but V210's.
 };
 
 constexpr int SampleBits(const FormatterInfo_t& info, Depths depths) {
@@ -36,7 +36,7 @@ constexpr int MidLevel(int bits) { return 1 << (bits - 1); }
 
 /// Which rows of a partial macroblock are read. No rule reads a row that is missing.
 enum class Trim {
-    kLines,        ///< All that exist: 16-bit and float YCbCr, 16-bit RGB.
+    kLines,        ///< All that exist: 16-bit and float YCbCr, 16-bit RGB, and the SSE2 readers of coded RGB.
     kLinePairs,    ///< Whole line pairs: 8-bit YCbCr, which reads a line pair at a time.
     kWhole411,     ///< As kLines, and an ordinary 4:1:1 macroblock keeps the right half of each of its rows: two-plane
                    ///< YCbCr.
