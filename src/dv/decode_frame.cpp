@@ -160,7 +160,7 @@ int DVCodec::DecodeVidSegToCoefs(const uint8_t* frame, int segment, int16_t* coe
     if (!frame || !coefOut || !modeOut || !blocksOut) return SetErrorCode(kDVAllocationFailed);
     // The caller gives no length, so the frame may be no longer than those the codec was set up for.
     const DVFormat format = DetectFormat(frame, GetVideoStandard());
-    if (format.FrameBytes() > m_setUpFrameBytes) return SetErrorCode(kDVInvalidHeader);
+    if (format.FrameBytes() > NegotiatedFrameBytes()) return SetErrorCode(kDVInvalidHeader);
     if (const int error = AdoptFormat(format)) return SetErrorCode(error);
     if (segment < 0 || segment >= m_decode.format.Segments()) {
         *blocksOut = -1;

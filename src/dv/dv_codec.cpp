@@ -125,14 +125,12 @@ int DVCodec::SetInputOutputDataTypes(const UncompInfo_t* uncomp, const CompInfo_
     m_pixelFormat = *uncomp;
     m_encode.format = Negotiated(m_encode.format, comp->signalStandard, comp->vcID);
     m_decode.format = Negotiated(m_decode.format, comp->signalStandard, comp->vcID);
+    m_negotiated = Negotiated(m_negotiated, comp->signalStandard, comp->vcID);
     DeInitializeCodec();
     return InitializeCodec();
 }
 
-void DVCodec::SetDecodeBitRateAndColorSpace() {
-    m_decode.format = WithLegalSampling(m_decode.format);
-    m_setUpFrameBytes = m_decode.format.FrameBytes();
-}
+void DVCodec::SetDecodeBitRateAndColorSpace() { m_decode.format = WithLegalSampling(m_decode.format); }
 
 void DVCodec::SetEncodeBitRateAndColorSpace() { m_encode.format = WithLegalSampling(m_encode.format); }
 
@@ -143,7 +141,7 @@ void DVCodec::SetVideoStandard(DV_VideoStandard standard) {
         SetErrorCode(kDVInvalidVideoStandard);
         return;
     }
-    m_encode.format.standard = m_decode.format.standard = standard;
+    m_encode.format.standard = m_decode.format.standard = m_negotiated.standard = standard;
     SetDecodeBitRateAndColorSpace();
     SetEncodeBitRateAndColorSpace();
 }
@@ -184,6 +182,12 @@ unsigned DVCodec::Get_TentFilter_Flag() {
 int DVCodec::GetErrorString(int code, char* buffer, unsigned size) {
     if (buffer && size > 0) buffer[DVErrorMessage(code).copy(buffer, size - 1)] = '\0';
     return kDVSuccess;
+}
+
+int DVCodec::NegotiatedFrameBytes() const {
+    DVFormat format = m_negotiated;
+    if (format.rate == DV_Bitrate::kNone) format.rate = DV_Bitrate::k25Mbps;
+    return format.FrameBytes();
 }
 
 bool DVCodec::HasEightBitYCbCr() const {

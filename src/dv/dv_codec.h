@@ -34,7 +34,7 @@ public:
     /// The frame's own rate and sampling hold over the negotiated ones. `frameBytes` 0 vouches for a whole frame.
     int DecodeFrame(const uint8_t* frame, uint8_t* pixels, unsigned frameBytes);
     /// The dequantised coefficients of one segment in scan order, a bit for each block's mode, and the blocks in a
-    /// macroblock. A frame whose header claims more bytes than the decode format that was set up holds is refused.
+    /// macroblock. A frame whose header claims more bytes than a frame of the negotiated format holds is refused.
     int DecodeVidSegToCoefs(const uint8_t* frame, int segment, int16_t* coefOut, int* modeOut, int* blocksOut);
     int DetermineDecodingParams(const uint8_t* frame, DV_Bitrate& rate, DV_ColorSpace& sampling);
     /// Builds the template of the encoded frames now rather than at the next one.
@@ -86,6 +86,8 @@ private:
     };
 
     bool IsReady() const { return s_initializationCompleted && m_segmentCoder; }
+    /// Until a rate is negotiated, that of the lower rate, whose frames are the shortest.
+    int NegotiatedFrameBytes() const;
     bool HasEightBitYCbCr() const;
     void SetSize(int& size, int value);
     void SetDecodeBitRateAndColorSpace();
@@ -120,7 +122,7 @@ private:
     UncompInfo_t m_pixelFormat;
     Direction m_encode;
     Direction m_decode;
-    int m_setUpFrameBytes = 0;  ///< Of the decode format as set up, whatever format the frames since have had.
+    DVFormat m_negotiated;  ///< Not changed by the formats of the frames since.
     DecodeMode m_decodeMode;
     bool m_chromaFilter = false;
     bool m_tentFilter = false;

@@ -322,21 +322,57 @@ TEST(FrameCodec, ShowsTheCoefficientsOfASegment) {
     EXPECT_EQ(blocks, -1);
 }
 
+std::unique_ptr<QuarnDVCodec> NeverGivenFormats() {
+    EXPECT_EQ(QuarnDVCodec::InitializeCodec(), 0);
+    return std::unique_ptr<QuarnDVCodec>(static_cast<QuarnDVCodec*>(NewIQuarnCodecInterface(nullptr, nullptr)));
+}
+
+/// Set up for 25 Mb/s at 525 lines, after which a frame of 50 Mb/s has been decoded.
+std::unique_ptr<QuarnDVCodec> AfterAFrameOfTwoChannels() {
+    auto codec = NeverGivenFormats();
+    const CompInfo_t record = RecordOf(k525_411);
+    EXPECT_EQ(codec->SetInputOutputDataTypes(&kUyvy, &record, CodecOperation_t::kDecode), 0);
+    ByteVector frame = BusyFrame(k525_422);
+    ByteVector picture(2 * kPictureWidth * kPictureHeight525);
+    EXPECT_EQ(codec->DecodeFrame(frame.data(), picture.data(), frame.size(), 0), 0);
+    return codec;
+}
+
+std::unique_ptr<QuarnDVCodec> At625Lines(std::unique_ptr<QuarnDVCodec> codec) {
+    codec->SetVideoStandard(DV_VideoStandard::k625_50);
+    return codec;
+}
+
 // The caller gives no length, so a frame whose header claims two channels must not be read as long as that.
 TEST(FrameCodec, ShowsNoSegmentPastTheFrameItWasSetUpFor) {
-    FrameCodec codec(k525_411);
-    codec.Decode(BusyFrame(k525_422));
-    // Allocated to its size, so that a sanitizer sees an over-read.
-    ByteVector claimsTwoChannels = BusyFrame(k525_411);
-    claimsTwoChannels[451] = 0xC4;
+    const struct {
+        const char* history;
+        std::function<std::unique_ptr<QuarnDVCodec>()> make;
+        DVFormat frame;
+    } cases[] = {
+        {"a frame of two channels", AfterAFrameOfTwoChannels, k525_411},
+        {"a frame of two channels, then 625 lines", [] { return At625Lines(AfterAFrameOfTwoChannels()); }, k625_420},
+        {"never given formats", NeverGivenFormats, k525_411},
+        {"never given formats, at 625 lines", [] { return At625Lines(NeverGivenFormats()); }, k625_420},
+    };
     std::vector<int16_t> coefficients(kMaxBlocksPerSegment * kCoefficientsPerBlock);
     int modes = 0;
     int blocks = 0;
-    for (const int segment : {0, 269, 300, 539}) {
-        EXPECT_EQ(codec->DecodeVidSegToCoefs(claimsTwoChannels.data(), segment, coefficients.data(), &modes, &blocks),
-                  kDVInvalidHeader)
-            << segment;
-        EXPECT_EQ(codec->GetLastError(), kDVInvalidHeader);
+    for (const auto& [history, make, format] : cases) {
+        const auto codec = make();
+        // Allocated to its size, so that a sanitizer sees an over-read.
+        ByteVector frame = BusyFrame(format);
+        const int segments = format.Segments();
+        EXPECT_EQ(codec->DecodeVidSegToCoefs(frame.data(), segments - 1, coefficients.data(), &modes, &blocks), 0)
+            << history;
+
+        frame[451] = 0xC4;
+        for (const int segment : {0, segments - 1, segments + 30, 2 * segments - 1}) {
+            EXPECT_EQ(codec->DecodeVidSegToCoefs(frame.data(), segment, coefficients.data(), &modes, &blocks),
+                      kDVInvalidHeader)
+                << history << ", segment " << segment;
+            EXPECT_EQ(codec->GetLastError(), kDVInvalidHeader) << history;
+        }
     }
 }
 
