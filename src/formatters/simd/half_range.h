@@ -1,13 +1,13 @@
-// Unsigned 16-bit results of a matrix, clamped without a clamp. A 32-bit sum is formed lowered by half the range of an
-// unsigned lane, so that the signed saturating pack stops it at what become 0 and 65535 once the packed lanes are
-// raised by half the range again.
+// Unsigned 16-bit levels travel lowered by half the range of a lane, so that signed lanes can multiply them, and so
+// that a 32-bit sum formed lowered is clamped without a clamp: the signed saturating pack stops it at what become 0 and
+// 65535 once the packed lanes are raised by half the range again. Readers and writers alike keep to this.
 #pragma once
 
 #include <cstdint>
 
 #include "xplat/simd/words.h"
 
-namespace quarn::output {
+namespace quarn {
 
 /// Half the range of an unsigned 16-bit lane.
 inline constexpr int kHalfRange = 0x8000;
@@ -24,4 +24,4 @@ inline Words Raised(Words lanes) { return lanes ^ Words(kHalfRange); }
 /// Lowered sums, already shifted to the scale of their lanes, as unsigned lanes clamped to 0..65535.
 inline Words RaisedPack(Longs first, Longs last) { return Raised(Pack(first, last)); }
 
-}  // namespace quarn::output
+}  // namespace quarn

@@ -29,7 +29,7 @@ struct Rgb8Pixels {
     static constexpr std::array<int, 4> kQuadPositions{0, 2, 1, 3};
 
     static RgbQuad Load(const uint8_t* pixels, int quad) {
-        const Words biased = As<Words>(Bytes::Load(pixels + quad * sizeof(Bytes)) ^ Bytes(kLevelBias >> 8));
+        const Words biased = As<Words>(Bytes::Load(pixels + quad * sizeof(Bytes)) ^ Bytes(kHalfRange >> 8));
         return {biased << 8, biased & Words(0xFF00)};
     }
 
@@ -54,7 +54,7 @@ struct RgbShortPixels : Rgb16Pixels<RgbShortPixels> {
     static constexpr ReaderRules kRules = RgbRules(DF_ComponentType_t::kShort);
 
     static Words BiasedLevels(Words x) {
-        return (x - ShiftRightUnsigned(x, 8) + Words(kLevelBias + 32)) & Words(0xFFC0);
+        return (x - ShiftRightUnsigned(x, 8) + Words(kHalfRange + 32)) & Words(0xFFC0);
     }
     static bool LosesOneIn256(const ReaderSetup& setup) { return setup.target == ReadTarget::kBytePlanes; }
 };
@@ -62,7 +62,7 @@ struct RgbShortPixels : Rgb16Pixels<RgbShortPixels> {
 struct Rgb10_6Pixels : Rgb16Pixels<Rgb10_6Pixels> {
     static constexpr ReaderRules kRules = RgbRules(DF_ComponentType_t::kUShort10_6);
 
-    static Words BiasedLevels(Words x) { return x ^ Words(kLevelBias); }
+    static Words BiasedLevels(Words x) { return Lowered(x); }
     static bool LosesOneIn256(const ReaderSetup& /*setup*/) { return false; }
 };
 
@@ -91,7 +91,7 @@ public:
 
     /// Unbiased 16-bit levels. One constant restores the bias that luma keeps and gives chroma its mid-level.
     Longs operator()(const RgbQuad& quad) const {
-        const Longs offset((kLevelBias << kRgbWeightBits) + (1 << (kRgbWeightBits - 1)));
+        const Longs offset((kHalfRange << kRgbWeightBits) + (1 << (kRgbWeightBits - 1)));
         return (MultiplyAdd(quad.first, m_first) + MultiplyAdd(quad.second, m_second) + offset) >> kRgbWeightBits;
     }
 

@@ -1,6 +1,7 @@
 // What the SSE2 readers share: the clamp, the change of depth and the conversion for byte planes.
 #pragma once
 
+#include "formatters/simd/half_range.h"
 #include "formatters/span_input_formatter.h"
 #include "formatters/video_levels.h"
 #include "xplat/simd/words.h"
@@ -56,15 +57,12 @@ private:
     int m_shift;
 };
 
-/// 16-bit levels travel lowered by half their range, so that signed lanes can saturate and multiply them.
-inline constexpr int kLevelBias = 0x8000;
-
 /// The top ten bits of biased levels.
-inline Words TenBitsOfBiased(Words levels) { return ShiftRightUnsigned(levels ^ Words(kLevelBias), 6); }
+inline Words TenBitsOfBiased(Words levels) { return ShiftRightUnsigned(Raised(levels), 6); }
 
 /// The biased levels of 2.14 components.
 inline Words BiasedLevelsOfFixed(Words x, LevelScale scale) {
-    const Longs offset(scale.FixedOffset() - (kLevelBias << LevelScale::kFixedShift));
+    const Longs offset(scale.FixedOffset() - (kHalfRange << LevelScale::kFixedShift));
     const auto level = [&](Words doubled) {
         return (MultiplyAdd(doubled, Words::Pairs(scale.span, 0)) + offset) >> LevelScale::kFixedShift;
     };
