@@ -43,7 +43,7 @@ struct SharedLines {
 
 SharedLines SharedLinesOf(const Plan& plan, const Buffer& host, int region) {
     const int offset = plan.offsets[region];
-    const bool withTimeCode = host.passVitc == _zefBool::kTrue && -offset >= plan.blackLines;
+    const bool withTimeCode = IsTrue(host.passVitc) && -offset >= plan.blackLines;
     const int first = withTimeCode ? -plan.blackLines : std::max(offset, 0);
     const int end = std::min(offset + plan.codecLines, plan.hostLines);
     return {first, first - offset, end - first};

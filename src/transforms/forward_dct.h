@@ -45,7 +45,7 @@ public:
                                                                    divisors);
     }
     TransformResult SetForwardDCTFunc(_zefBool useType2) override {
-        m_ForwardDCTFunc = useType2 == _zefBool::kTrue ? &Self::ForwardDCT_Type2 : &Self::ForwardDCT_Type1;
+        m_ForwardDCTFunc = IsTrue(useType2) ? &Self::ForwardDCT_Type2 : &Self::ForwardDCT_Type1;
         return kTransformOk;
     }
 

@@ -72,7 +72,7 @@ T ParameterOr(ICMUnknown& object, const _zefUID& key, T preset = {}) {
 }
 
 inline bool IsSwitchedOn(ICMUnknown& object, const _zefUID& key) {
-    return ParameterOr(object, key, _zefBool::kUnset) == _zefBool::kTrue;
+    return IsTrue(ParameterOr(object, key, _zefBool::kUnset));
 }
 
 }  // namespace quarn
