@@ -71,32 +71,21 @@ TEST(OutputFactory, TenBitInputAtReducedSizeGetsThePlainEightBitWriter) {
 TEST(OutputFactory, EverySwitchIsOnOnlyForOne) {
     struct Switch {
         const char* name;
-        Output (*make)(_zefBool);
+        int (Factory::*set)(_zefBool);  ///< None for the argument of the call itself.
         std::string classWhenOn;
     };
     const Switch switches[] = {
-        {"tenBitIn", [](_zefBool on) { return MakeYCbCr8(Factory(), on); },
-         ClassName<COptDCTOutputFormatter_YUV_UCHAR_10BitIn>()},
-        {"SetBaseline",
-         [](_zefBool on) {
-             Factory factory;
-             factory.SetBaseline(on);
-             return MakeYCbCr8(factory, _zefBool::kFalse);
-         },
-         ClassName<CBaseDCTOutputFormatter_YUV_UCHAR>()},
-        {"SetCompressedRGB",
-         [](_zefBool on) {
-             Factory factory;
-             factory.SetCompressedRGB(on);
-             return MakeYCbCr8(factory, _zefBool::kFalse);
-         },
-         ClassName<COptDCTRGBOutputFormatter_YUV_UCHAR>()},
+        {"tenBitIn", nullptr, ClassName<COptDCTOutputFormatter_YUV_UCHAR_10BitIn>()},
+        {"SetBaseline", &Factory::SetBaseline, ClassName<CBaseDCTOutputFormatter_YUV_UCHAR>()},
+        {"SetCompressedRGB", &Factory::SetCompressedRGB, ClassName<COptDCTRGBOutputFormatter_YUV_UCHAR>()},
     };
     const std::string classWhenOff = ClassName<COptDCTOutputFormatter_YUV_UCHAR>();
     for (const Switch& each : switches) {
         for (const uint32_t value : {0U, 1U, 2U, 0x7FFFFFFFU}) {
-            EXPECT_EQ(ClassOf(each.make(_zefBool{value})), value == 1 ? each.classWhenOn : classWhenOff)
-                << each.name << " = " << value;
+            Factory factory;
+            if (each.set) (factory.*each.set)(_zefBool{value});
+            const Output made = MakeYCbCr8(factory, each.set ? _zefBool::kFalse : _zefBool{value});
+            EXPECT_EQ(ClassOf(made), value == 1 ? each.classWhenOn : classWhenOff) << each.name << " = " << value;
         }
     }
 }
