@@ -1,6 +1,7 @@
 // One DV frame to one picture.
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "dv/chroma_filters.h"
 #include "dv/dv_codec.h"
@@ -53,14 +54,11 @@ int DVCodec::Decode(const uint8_t* frame, uint8_t* pixels, unsigned frameBytes) 
     if (!IsReady()) return kDVNotInitialized;
     if (!frame || !pixels) return kDVAllocationFailed;
 
-    // The frame itself says how long it is, and may be lying.
-    const auto holds = [frameBytes](unsigned bytes) { return frameBytes == 0 || frameBytes >= bytes; };
-    if (!holds(kFormatBytes)) return kDVInvalidHeader;
-    const DVFormat format = DetectFormat(frame, GetVideoStandard());
-    if (!holds(format.FrameBytes())) return kDVInvalidHeader;
-    if (!ValidateSequence(frame, format.SequencesPerChannel(), format.Channels() == 2)) return kDVInvalidHeader;
+    const std::optional<DVFormat> format = VouchedFormat(frame, frameBytes);
+    if (!format) return kDVInvalidHeader;
+    if (!ValidateSequence(frame, format->SequencesPerChannel(), format->Channels() == 2)) return kDVInvalidHeader;
 
-    if (const int error = AdoptFormat(format)) return error;
+    if (const int error = AdoptFormat(*format)) return error;
     if (const int error = SetDecodeMode(pixels)) return error;
 
     const bool throughPlanes = m_decodeMode.chromaFilter == ChromaFilter::kThroughPlanes;
@@ -79,6 +77,15 @@ int DVCodec::DetermineDecodingParams(const uint8_t* frame, DV_Bitrate& rate, DV_
     rate = format.rate;
     sampling = format.sampling;
     return SetErrorCode(sampling == DV_ColorSpace::kNone ? kDVUnknownColorSpace : kDVSuccess);
+}
+
+std::optional<DVFormat> DVCodec::VouchedFormat(const uint8_t* frame, unsigned frameBytes) const {
+    // The frame itself says how long it is, and may be lying.
+    const unsigned vouched = frameBytes != 0 ? frameBytes : static_cast<unsigned>(NegotiatedFrameBytes());
+    if (vouched < kFormatBytes) return std::nullopt;
+    const DVFormat format = DetectFormat(frame, GetVideoStandard());
+    if (vouched < static_cast<unsigned>(format.FrameBytes())) return std::nullopt;
+    return format;
 }
 
 int DVCodec::AdoptFormat(const DVFormat& format) {
@@ -158,10 +165,10 @@ int DVCodec::DecodeThroughPlanes(const uint8_t* frame) {
 int DVCodec::DecodeVidSegToCoefs(const uint8_t* frame, int segment, int16_t* coefOut, int* modeOut, int* blocksOut) {
     if (!IsReady()) return SetErrorCode(kDVNotInitialized);
     if (!frame || !coefOut || !modeOut || !blocksOut) return SetErrorCode(kDVAllocationFailed);
-    // The caller gives no length, so the frame may be no longer than those the codec was set up for.
-    const DVFormat format = DetectFormat(frame, GetVideoStandard());
-    if (format.FrameBytes() > NegotiatedFrameBytes()) return SetErrorCode(kDVInvalidHeader);
-    if (const int error = AdoptFormat(format)) return SetErrorCode(error);
+    // The caller gives no length, and so vouches for a frame of the negotiated format.
+    const std::optional<DVFormat> format = VouchedFormat(frame, 0);
+    if (!format) return SetErrorCode(kDVInvalidHeader);
+    if (const int error = AdoptFormat(*format)) return SetErrorCode(error);
     if (segment < 0 || segment >= m_decode.format.Segments()) {
         *blocksOut = -1;
         return SetErrorCode(kDVUnspecifiedError);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "dv/format/dv_error.h"
@@ -31,7 +32,8 @@ public:
 
     /// Coding 4:1:1 from 8-bit YCbCr filters the picture's chroma in place.
     int EncodeFrame(uint8_t* dvOut, uint8_t* pixels);
-    /// The frame's own rate and sampling hold over the negotiated ones. `frameBytes` 0 vouches for a whole frame.
+    /// The frame's own rate and sampling hold over the negotiated ones. `frameBytes` 0 vouches for a frame of the
+    /// negotiated format, and a frame whose header claims more than its caller vouches for is refused.
     int DecodeFrame(const uint8_t* frame, uint8_t* pixels, unsigned frameBytes);
     /// The dequantised coefficients of one segment in scan order, a bit for each block's mode, and the blocks in a
     /// macroblock. A frame whose header claims more bytes than a frame of the negotiated format holds is refused.
@@ -103,6 +105,9 @@ private:
     int EncodeSegments(uint8_t* dvOut);
 
     int Decode(const uint8_t* frame, uint8_t* pixels, unsigned frameBytes);
+    /// The format that a frame states, or none when its header claims more bytes than `frameBytes`, of which 0 stands
+    /// for a frame of the negotiated format.
+    std::optional<DVFormat> VouchedFormat(const uint8_t* frame, unsigned frameBytes) const;
     int AdoptFormat(const DVFormat& format);
     /// Chooses m_decodeMode, and points the output formatter and the inverse kernels at a picture.
     int SetDecodeMode(uint8_t* pixels);

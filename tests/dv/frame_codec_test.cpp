@@ -6,6 +6,7 @@
 
 #include "dv/format/dif_layout.h"
 #include "dv/format/shuffle.h"
+#include "support/frame_lengths.h"
 #include "support/peer.h"
 
 namespace quarn {
@@ -134,6 +135,19 @@ TEST(FrameCodec, RefusesABadFrameWithoutReadingPastIt) {
         EXPECT_EQ(codec->GetLastError(), result) << fault;
     }
     EXPECT_TRUE(GuardedBuffer::Untouched(picture.Span()));
+}
+
+TEST(FrameCodec, ReadsNoFurtherThanItsCallerVouchedFor) {
+    FrameCodec codec(k525_411);
+    const ByteVector frames[] = {BusyFrame(k525_411), BusyFrame(k525_422)};
+    GuardedBuffer picture(codec.PictureBytes());
+    for (const FrameLengthCase& test : kFrameLengthCases) {
+        ByteVector frame = LaidOut(test, frames[test.fiftyMbps]);
+        const unsigned length = test.stated ? frame.size() : 0;
+        EXPECT_EQ(codec->DecodeFrame(frame.data(), picture.data(), length, 0), test.result) << test.what;
+        EXPECT_EQ(codec->GetLastError(), test.result) << test.what;
+    }
+    EXPECT_TRUE(picture.GuardsIntact());
 }
 
 TEST(FrameCodec, AFrameOfAnotherFormatDecodesAsIfNegotiated) {

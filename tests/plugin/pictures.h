@@ -157,7 +157,6 @@ protected:
         return picture;
     }
 
-private:
     host::Bundle m_bundle{DV_BUNDLE_PATH};
     host::Codec m_codec = m_bundle.CreateCodec();
 };
