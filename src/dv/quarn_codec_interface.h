@@ -18,7 +18,7 @@ public:
 
     /// The picture must start on a 16-byte boundary. Coding 4:1:1 from 8-bit YCbCr filters its chroma in place.
     virtual int EncodeFrame(void* dvOut, void* pixelsIn, unsigned, unsigned, unsigned*) = 0;
-    /// dvBytes is the size of the input, or 0 when the caller vouches for a whole frame.
+    /// dvBytes is the size of the input, or 0 when the caller vouches for a frame of the negotiated format.
     virtual int DecodeFrame(void* dvIn, void* pixelsOut, unsigned dvBytes, unsigned) = 0;
     virtual int SetInputOutputDataTypes(const UncompInfo_t* uncomp, const CompInfo_t* comp, CodecOperation_t op) = 0;
 

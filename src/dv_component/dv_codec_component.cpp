@@ -14,7 +14,7 @@ namespace {
 constexpr unsigned kThreadCount = 1;
 constexpr char kNotReady[] = "DV: Codec Not Ready\n";
 
-/// How much of a frame the host vouches for; 0 when it does not say.
+/// How much of a frame the host vouches for; 0 when it does not say, which vouches for one of the negotiated format.
 unsigned StatedInputSize(IBufferDescriptor& frame) {
     const auto data = ParameterOr<unsigned>(frame, key::kDataSize);
     const auto buffer = ParameterOr<unsigned>(frame, key::kBufferSize);
