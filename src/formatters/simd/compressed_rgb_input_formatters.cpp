@@ -17,7 +17,7 @@ Words TenBitsOf(DF_ComponentType_t type, Words x) {
         case DF_ComponentType_t::kUChar: return x << 2;
         case DF_ComponentType_t::kUShort10_6: return Min(rounded(x), Words((1 << kBits) - 1));
         case DF_ComponentType_t::kShort: return rounded(MulHighUnsigned(x, Words(255 << 8)));
-        default: return TenBitsOfBiased(BiasedLevelsOfFixed(x, kLumaScale));
+        default: return TenBitsOfLowered(LoweredLevelsOfFixed(x, kLumaScale));
     }
 }
 

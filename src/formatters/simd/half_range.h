@@ -12,9 +12,9 @@ namespace quarn {
 /// Half the range of an unsigned 16-bit lane.
 inline constexpr int kHalfRange = 0x8000;
 
-/// The bias of a sum with `fractionBits` fraction bits: it lowers the sum by half the range, and makes the shift that
-/// drops those bits round to the nearest.
-constexpr int32_t LoweredRounding(int fractionBits) { return (1 << (fractionBits - 1)) - (kHalfRange << fractionBits); }
+/// What to add to a sum before a right shift that drops `droppedBits` bits: it makes the shift round to the nearest,
+/// and lowers the shifted sum by half the range.
+constexpr int32_t LoweredRounding(int droppedBits) { return (1 << (droppedBits - 1)) - (kHalfRange << droppedBits); }
 
 /// Unsigned lanes lowered by half the range, as signed lanes centred on zero; or signed lanes raised to unsigned ones.
 /// The two are the same step in 16-bit arithmetic.

@@ -7,7 +7,7 @@
 
 namespace quarn::reading {
 
-/// Four pixels as biased 16-bit levels: two components of each in one vector, the other two in the second.
+/// Four pixels as lowered 16-bit levels: two components of each in one vector, the other two in the second.
 struct RgbQuad {
     Words first, second;
 };
@@ -29,8 +29,8 @@ struct Rgb8Pixels {
     static constexpr std::array<int, 4> kQuadPositions{0, 2, 1, 3};
 
     static RgbQuad Load(const uint8_t* pixels, int quad) {
-        const Words biased = As<Words>(Bytes::Load(pixels + quad * sizeof(Bytes)) ^ Bytes(kHalfRange >> 8));
-        return {biased << 8, biased & Words(0xFF00)};
+        const Words lowered = As<Words>(Bytes::Load(pixels + quad * sizeof(Bytes)) ^ Bytes(kHalfRange >> 8));
+        return {lowered << 8, lowered & Words(0xFF00)};
     }
 
     static bool LosesOneIn256(const ReaderSetup& setup) {
@@ -45,7 +45,7 @@ struct Rgb16Pixels {
     static RgbQuad Load(const uint8_t* pixels, int quad) {
         const Longs a = Longs::Load(pixels + 2 * quad * sizeof(Longs));
         const Longs b = Longs::Load(pixels + (2 * quad + 1) * sizeof(Longs));
-        return {Self::BiasedLevels(As<Words>(EvenLanes(a, b))), Self::BiasedLevels(As<Words>(OddLanes(a, b)))};
+        return {Self::LoweredLevels(As<Words>(EvenLanes(a, b))), Self::LoweredLevels(As<Words>(OddLanes(a, b)))};
     }
 };
 
@@ -53,7 +53,7 @@ struct Rgb16Pixels {
 struct RgbShortPixels : Rgb16Pixels<RgbShortPixels> {
     static constexpr ReaderRules kRules = RgbRules(DF_ComponentType_t::kShort);
 
-    static Words BiasedLevels(Words x) {
+    static Words LoweredLevels(Words x) {
         return (x - ShiftRightUnsigned(x, 8) + Words(kHalfRange + 32)) & Words(0xFFC0);
     }
     static bool LosesOneIn256(const ReaderSetup& setup) { return setup.target == ReadTarget::kBytePlanes; }
@@ -62,7 +62,7 @@ struct RgbShortPixels : Rgb16Pixels<RgbShortPixels> {
 struct Rgb10_6Pixels : Rgb16Pixels<Rgb10_6Pixels> {
     static constexpr ReaderRules kRules = RgbRules(DF_ComponentType_t::kUShort10_6);
 
-    static Words BiasedLevels(Words x) { return Lowered(x); }
+    static Words LoweredLevels(Words x) { return Lowered(x); }
     static bool LosesOneIn256(const ReaderSetup& /*setup*/) { return false; }
 };
 
@@ -73,7 +73,7 @@ struct Rgb2_14Pixels : Rgb16Pixels<Rgb2_14Pixels> {
         return rules;
     }();
 
-    static Words BiasedLevels(Words x) { return BiasedLevelsOfFixed(x, kLumaScale); }
+    static Words LoweredLevels(Words x) { return LoweredLevelsOfFixed(x, kLumaScale); }
     static bool LosesOneIn256(const ReaderSetup& setup) { return setup.target != ReadTarget::kMacroblocks; }
 };
 
@@ -89,7 +89,7 @@ public:
         m_second = Words::Pairs(byPosition[quadPositions[2]], byPosition[quadPositions[3]]);
     }
 
-    /// Unbiased 16-bit levels. One constant restores the bias that luma keeps and gives chroma its mid-level.
+    /// Raised 16-bit levels: one constant raises luma, whose weights sum to one, and gives chroma its mid-level.
     Longs operator()(const RgbQuad& quad) const {
         const Longs offset((kHalfRange << kRgbWeightBits) + (1 << (kRgbWeightBits - 1)));
         return (MultiplyAdd(quad.first, m_first) + MultiplyAdd(quad.second, m_second) + offset) >> kRgbWeightBits;

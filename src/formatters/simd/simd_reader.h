@@ -57,11 +57,11 @@ private:
     int m_shift;
 };
 
-/// The top ten bits of biased levels.
-inline Words TenBitsOfBiased(Words levels) { return ShiftRightUnsigned(Raised(levels), 6); }
+/// The top ten bits of lowered levels.
+inline Words TenBitsOfLowered(Words levels) { return ShiftRightUnsigned(Raised(levels), 6); }
 
-/// The biased levels of 2.14 components.
-inline Words BiasedLevelsOfFixed(Words x, LevelScale scale) {
+/// The lowered levels of 2.14 components.
+inline Words LoweredLevelsOfFixed(Words x, LevelScale scale) {
     const Longs offset(scale.FixedOffset() - (kHalfRange << LevelScale::kFixedShift));
     const auto level = [&](Words doubled) {
         return (MultiplyAdd(doubled, Words::Pairs(scale.span, 0)) + offset) >> LevelScale::kFixedShift;

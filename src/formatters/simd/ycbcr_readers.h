@@ -125,7 +125,7 @@ struct YCbCr10_6 {
 
 struct YCbCr2_14 {
     static constexpr auto kType = DF_ComponentType_t::kUShort2_14;
-    static Words TenBits(Words x, LevelScale scale) { return TenBitsOfBiased(BiasedLevelsOfFixed(x, scale)); }
+    static Words TenBits(Words x, LevelScale scale) { return TenBitsOfLowered(LoweredLevelsOfFixed(x, scale)); }
 };
 
 class YCbCrFloatReader {
