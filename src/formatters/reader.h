@@ -71,7 +71,10 @@ enum class OddRows {
 /// Whatever sets a class apart, besides its arithmetic.
 struct ReaderRules {
     DF_ComponentType_t type{};
-    bool rgb = false;  ///< Four components of RGB, A R G B or B G R A, which the reader converts.
+    /// The macroblock and planar reads step over pixels of four RGB components, A R G B or B G R A, and not over pairs
+    /// of YCbCr pixels; with PlaneSupport::k422OrByte420, byte planes then mind their chroma code only once there is a
+    /// row to store. The walk of coded RGB never reads the flag: it keeps the host's own component order.
+    bool rgb = false;
     Depths depths = Depths::k8Or10;
     Trim trim = Trim::kLines;
     Spacing spacing = Spacing::kPacked;
