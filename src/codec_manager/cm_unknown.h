@@ -66,7 +66,10 @@ protected:
     /// Writes the message and returns the error.
     CMError_t Fail(CMError_t error, const char* message);
 
-    IZEFUnknown* m_host = nullptr;  ///< Without a reference: the host outlives its components.
+    /// Without a counted reference, as the host outlives its components. What it hands out may be an object of its own
+    /// that ends with its last reference, so the console and the logger below, and the factory in the list of formats,
+    /// are each held by a counted one.
+    IZEFUnknown* m_host = nullptr;
     _zefUID m_classId{};
     ZEFPtr<ICodecErrorLogger> m_logger;
 

@@ -103,6 +103,9 @@ constexpr OneFieldRaster kOneFieldRasters[] = {
     {kLowerOnly,            kFull,    kSecondField, kSame,     kSame,              kRest},
     // Every second line of a frame, from its first line or from its second.
     {kProgressiveUpperOnly, kFull,    kFirstField,  kHalfUp,   kHalfDown,          kHalfOfFrameBelowTowardZero},
+    // Rounded down inside as well as above. Toward zero differs only for an odd negative first offset that the second
+    // makes up for, and a progressive frame's second offset is 0, so an offset inside is never negative: the 525-line
+    // frame starts 4 lines inside, the 625-line one a line above. Nor is this raster offered at full size.
     {kProgressiveLowerOnly, kFull,    kFirstField,  kHalfDown, kHalfDown,          kHalfOfFrameBelowUp},
     // The same at half size.
     {kUpperOnly,            kHalf,    kFirstField,  kSame,     kSame,              kRest},
@@ -124,7 +127,8 @@ const OneFieldRaster& OneFieldRasterOf(DF_BufferFieldOrder_t order, DF_Resolutio
 }
 
 int TailLimit(Tail tail, FieldOffsets offsets, const Plan& plan) {
-    // The whole stored frame is twice the codec's lines.
+    // The whole stored frame is twice the codec's lines, a line short of an odd stored height. But every stored height
+    // is even, and only the full-size rasters of every second line, offered with no format, have these tails.
     const int frameBelow = plan.hostLines - offsets.first - 2 * plan.codecLines;
     switch (tail) {
         case Tail::kRest: return INT_MAX;
