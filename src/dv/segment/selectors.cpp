@@ -222,6 +222,9 @@ int SelectQNOAndClass(const TransformedSegment& source, DV_Bitrate rate, const P
         for (int i = m * count; i < (m + 1) * count; ++i) {
             anyBig |= IsBig(selection, i);
             if (source.energies[i] == 0) continue;
+            // The offset for flat blocks can take a level below 0, where no ladder starts, and would refuse a mostly
+            // flat segment. Held at 0, every level lies in 0..6, which the ladders cover at every width, so the check
+            // for a missing ladder below is never met.
             levels[i] = std::max(AmplitudeLevel(maxima[i], rate) + offset, 0);
             all.Add(levels[i]);
             if (!IsBig(selection, i)) ordinary.Add(levels[i]);
