@@ -163,29 +163,36 @@ private:
         const Bytes pattern =
             m_choices.OneIn(4) ? m_choices.ConsumeBytesWithTerminator<uint8_t>(m_choices.Below(64)) : m_rig.pattern;
         const bool passVitc = m_choices.OneIn(4), chromaFilter = m_choices.ConsumeBool();
+        // A host that leaves out the frame's size vouches for a frame of the format that the component took from its
+        // table, whatever else the host's format said.
+        const bool statesFrameSize = !m_choices.OneIn(4);
+        const CompInfo_t& taken = *FindDVFormat(m_agreed->format.vcID, m_agreed->format.signalStandard);
+        const Bytes given = statesFrameSize ? seed.frame : VouchedFrame(seed.frame, taken);
 
         // Gives the frame or the picture that was made, if the codec succeeded and was told the truth.
-        const auto convert = [&](host::Codec& codec, const Spacing& spaces, Choices& wording) -> std::optional<Bytes> {
+        const auto convert = [&](host::Codec& codec, const Spacing& spaces, Choices& wording,
+                                 bool statesSize) -> std::optional<Bytes> {
             const HostPicture picture(m_agreed->picture, spaces, pattern);
-            Bytes frame = seed.frame;
+            Bytes frame = given;
             host::Buffer pixels = picture.Describe();
             pixels.passVitc = passVitc;
             const bool truthful = Reword(wording, spaces, pixels);
             if (!truthful) ASAN_UNPOISON_MEMORY_REGION(pixels.data, pixels.data ? pixels.size : 0);
 
-            const host::Buffer bits{.data = frame.data(), .size = frame.size(), .chromaFilter = chromaFilter};
+            const host::Buffer bits{
+                .data = frame.data(), .size = statesSize ? frame.size() : 0, .chromaFilter = chromaFilter};
             const CMError_t result = m_agreed->encoding ? codec.Execute(pixels, bits) : codec.Execute(bits, pixels);
             if (result != kCMSuccess || !truthful) return {};
             return m_agreed->encoding ? frame : picture.Contents();
         };
 
-        const std::optional<Bytes> made = convert(m_codec, spacing, m_choices);
+        const std::optional<Bytes> made = convert(m_codec, spacing, m_choices, statesFrameSize);
         if (!made) return;
         host::Codec fresh = m_rig.bundle.CreateCodec();
         REQUIRE(m_agreed->ApplyTo(fresh) == kCMSuccess);
-        // Whether there is a gap decides where the decoder clips.
+        // Whether there is a gap decides where the decoder clips. The frame is the same, and its size is stated.
         Choices plainly(nullptr, 0);
-        REQUIRE(made == convert(fresh, {.gap = spacing.gap == 0 ? 0u : 16u}, plainly));
+        REQUIRE(made == convert(fresh, {.gap = spacing.gap == 0 ? 0u : 16u}, plainly, true));
     }
 
     Rig& m_rig;

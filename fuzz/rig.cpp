@@ -1,5 +1,6 @@
 #include "fuzz/rig.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -41,6 +42,12 @@ Rig::Rig(const std::filesystem::path& bundlePath)
         REQUIRE(codec.Execute(HostPicture(pixels, {}, pattern).Describe(), {frame.data()}) == kCMSuccess);
         seeds.push_back({&format, std::move(frame)});
     }
+}
+
+Bytes VouchedFrame(const Bytes& frame, const CompInfo_t& negotiated) {
+    Bytes vouched(negotiated.maxCompressedFrameSize);
+    std::copy_n(frame.begin(), std::min(frame.size(), vouched.size()), vouched.begin());
+    return vouched;
 }
 
 const Seed& Rig::ChooseSeed(Choices& choices, const CompInfo_t& format) const {

@@ -31,6 +31,10 @@ struct Seed {
     Bytes frame;
 };
 
+/// What a host that leaves out the frame's size hands over: a buffer exactly as long as a frame of the negotiated
+/// format, which holds `frame` cut or filled out with zeros.
+Bytes VouchedFrame(const Bytes& frame, const CompInfo_t& negotiated);
+
 struct Rig {
     explicit Rig(const std::filesystem::path& bundlePath);
 
