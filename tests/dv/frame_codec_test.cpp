@@ -112,42 +112,25 @@ TEST(FrameCodec, RefusesABadPictureBeforeWritingAnything) {
     EXPECT_TRUE(GuardedBuffer::Untouched(picture.Span()));
 }
 
-TEST(FrameCodec, RefusesABadFrameWithoutReadingPastIt) {
-    const struct {
-        const char* fault;
-        size_t size;
-        std::vector<std::pair<int, uint8_t>> changes;
-        int result;
-    } cases[] = {
-        {"shorter than its header", 451, {}, kDVInvalidHeader},
-        {"a byte short", 119999, {}, kDVInvalidHeader},
-        {"claims two channels", 120000, {{451, 0xC4}}, kDVInvalidHeader},
-        {"unknown application", 120000, {{4, 0xFB}}, kDVUnknownColorSpace},
-        {"that, and a wrong last identifier", 120000, {{4, 0xFB}, {119922, 0}}, kDVInvalidHeader},
-    };
-    FrameCodec codec(k525_411);
-    const ByteVector good = BusyFrame(k525_411);
-    GuardedBuffer picture(codec.PictureBytes());
-    for (const auto& [fault, size, changes, result] : cases) {
-        ByteVector frame(good.data(), good.data() + size);
-        for (const auto& [offset, byte] : changes) frame[offset] = byte;
-        EXPECT_EQ(codec->DecodeFrame(frame.data(), picture.data(), size, 0), result) << fault;
-        EXPECT_EQ(codec->GetLastError(), result) << fault;
-    }
-    EXPECT_TRUE(GuardedBuffer::Untouched(picture.Span()));
-}
-
 TEST(FrameCodec, ReadsNoFurtherThanItsCallerVouchedFor) {
-    FrameCodec codec(k525_411);
-    const ByteVector frames[] = {BusyFrame(k525_411), BusyFrame(k525_422)};
-    GuardedBuffer picture(codec.PictureBytes());
-    for (const FrameLengthCase& test : kFrameLengthCases) {
-        ByteVector frame = LaidOut(test, frames[test.fiftyMbps]);
-        const unsigned length = test.stated ? frame.size() : 0;
-        EXPECT_EQ(codec->DecodeFrame(frame.data(), picture.data(), length, 0), test.result) << test.what;
-        EXPECT_EQ(codec->GetLastError(), test.result) << test.what;
+    const DVFormat formats[] = {k525_411, k525_422};
+    const ByteVector frames[] = {BusyFrame(formats[0]), BusyFrame(formats[1])};
+    const ByteVector pictures[] = {FrameCodec(formats[0]).Decode(frames[0]), FrameCodec(formats[1]).Decode(frames[1])};
+    for (const bool fiftyMbps : {false, true}) {
+        FrameCodec codec(formats[fiftyMbps]);
+        for (const FrameLengthCase& test : kFrameLengthCases) {
+            if (test.fiftyMbpsSetUp != fiftyMbps) continue;
+            ByteVector frame = LaidOut(test, frames[test.fiftyMbpsFrame]);
+            GuardedBuffer picture(codec.PictureBytes());
+            const unsigned length = test.stated ? frame.size() : 0;
+            EXPECT_EQ(codec->DecodeFrame(frame.data(), picture.data(), length, 0), test.result) << test.what;
+            EXPECT_EQ(codec->GetLastError(), test.result) << test.what;
+            const ByteVector decoded(picture.Span().begin(), picture.Span().end());
+            EXPECT_TRUE(test.result ? GuardedBuffer::Untouched(decoded) : decoded == pictures[test.fiftyMbpsFrame])
+                << test.what;
+            EXPECT_TRUE(picture.GuardsIntact()) << test.what;
+        }
     }
-    EXPECT_TRUE(picture.GuardsIntact());
 }
 
 TEST(FrameCodec, AFrameOfAnotherFormatDecodesAsIfNegotiated) {

@@ -1,7 +1,10 @@
-// Frames whose headers may claim more than their callers vouch for, on a codec set up for 525-line DV25 4:1:1. Each
-// lies in a heap block of exactly its length, so that AddressSanitizer sees a read past it.
+// Frames whose headers may claim more than their callers vouch for, on codecs set up for 525-line DV25 4:1:1 or DV50.
+// Each lies in a heap block of exactly its length, so that AddressSanitizer sees a read past it.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "dv/format/dv_error.h"
@@ -10,27 +13,50 @@ namespace quarn {
 
 struct FrameLengthCase {
     const char* what;
-    bool fiftyMbps;  ///< Encoded at 50 Mb/s, and otherwise as negotiated.
-    size_t bytes;    ///< Of the block that holds the frame, which is cut to this length.
-    bool stated;     ///< Whether the caller says how long the block is.
-    bool claimsTwoChannels;
+    bool fiftyMbpsSetUp;
+    bool fiftyMbpsFrame;  ///< Encoded at 50 Mb/s, and otherwise at 25.
+    size_t bytes;         ///< Of the block that holds the frame, which is cut to this length.
+    bool stated;          ///< Whether the caller says how long the block is.
+    std::vector<std::pair<size_t, uint8_t>> changes;
     int result;
 };
 
-inline constexpr FrameLengthCase kFrameLengthCases[] = {
-    {"no length, and a header that claims two channels", false, 120000, false, true, kDVInvalidHeader},
-    {"a stated length a byte short", false, 119999, true, false, kDVInvalidHeader},
-    {"honest, without a length", false, 120000, false, false, kDVSuccess},
-    {"honest, with its length", false, 120000, true, false, kDVSuccess},
-    {"50 Mb/s, with its length", true, 240000, true, false, kDVSuccess},
-    {"50 Mb/s, without a length", true, 240000, false, false, kDVInvalidHeader},
+/// The source type of a 50 Mb/s frame, where a 25 Mb/s one says 0.
+inline const std::pair<size_t, uint8_t> kClaimsTwoChannels{451, 0xC4};
+
+/// The rows of one set-up run in order on one codec, each with a picture of its own.
+inline const FrameLengthCase kFrameLengthCases[] = {
+    {"shorter than its header", false, false, 451, true, {}, kDVInvalidHeader},
+    {"a stated length a byte short", false, false, 119999, true, {}, kDVInvalidHeader},
+    {"a header that claims two channels, with a length",
+     false,
+     false,
+     120000,
+     true,
+     {kClaimsTwoChannels},
+     kDVInvalidHeader},
+    {"a header that claims two channels, without a length",
+     false,
+     false,
+     120000,
+     false,
+     {kClaimsTwoChannels},
+     kDVInvalidHeader},
+    {"an unknown application", false, false, 120000, true, {{4, 0xFB}}, kDVUnknownColorSpace},
+    {"that, and a wrong last identifier", false, false, 120000, true, {{4, 0xFB}, {119922, 0}}, kDVInvalidHeader},
+    {"honest, without a length", false, false, 120000, false, {}, kDVSuccess},
+    {"honest, with its length", false, false, 120000, true, {}, kDVSuccess},
+    {"50 Mb/s, with its length", false, true, 240000, true, {}, kDVSuccess},
+    // The bound is the negotiated frame, and not that of the frame before.
+    {"50 Mb/s, without a length, after one with it", false, true, 240000, false, {}, kDVInvalidHeader},
+    {"50 Mb/s, without a length", true, true, 240000, false, {}, kDVSuccess},
+    {"25 Mb/s, without a length", true, false, 120000, false, {}, kDVSuccess},
 };
 
 /// The case's frame in a block of its own length, cut from a whole one.
 inline std::vector<uint8_t> LaidOut(const FrameLengthCase& test, const std::vector<uint8_t>& whole) {
     std::vector<uint8_t> frame(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(test.bytes));
-    // The source type of a 50 Mb/s frame, where a 25 Mb/s one says 0.
-    if (test.claimsTwoChannels) frame[451] = 0xC4;
+    for (const auto& [offset, byte] : test.changes) frame[offset] = byte;
     return frame;
 }
 
