@@ -43,9 +43,9 @@ public:
 
 private:
     Rgb Eight(Words luma, Words pairs, Words nextPairs) const {
-        const Longs bias(LoweredRounding(kMixedMatrixBits));
-        const Longs first = (As<Longs>(InterleaveLow(luma, Words::Zero())) << kMixedMatrixBits) + bias;
-        const Longs last = (As<Longs>(InterleaveHigh(luma, Words::Zero())) << kMixedMatrixBits) + bias;
+        const Longs rounding(LoweredRounding(kMixedMatrixBits));
+        const Longs first = (As<Longs>(InterleaveLow(luma, Words::Zero())) << kMixedMatrixBits) + rounding;
+        const Longs last = (As<Longs>(InterleaveHigh(luma, Words::Zero())) << kMixedMatrixBits) + rounding;
         const auto component = [&](Words weights, auto apply) {
             const Longs even = MultiplyAdd(pairs, weights);
             const Longs odd = (even + MultiplyAdd(nextPairs, weights) + Longs(1)) >> 1;
