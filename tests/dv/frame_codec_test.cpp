@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <optional>
 
 #include "dv/format/dif_layout.h"
 #include "dv/format/shuffle.h"
@@ -116,21 +117,14 @@ TEST(FrameCodec, ReadsNoFurtherThanItsCallerVouchedFor) {
     const DVFormat formats[] = {k525_411, k525_422};
     const ByteVector frames[] = {BusyFrame(formats[0]), BusyFrame(formats[1])};
     const ByteVector pictures[] = {FrameCodec(formats[0]).Decode(frames[0]), FrameCodec(formats[1]).Decode(frames[1])};
-    for (const bool fiftyMbps : {false, true}) {
-        FrameCodec codec(formats[fiftyMbps]);
-        for (const FrameLengthCase& test : kFrameLengthCases) {
-            if (test.fiftyMbpsSetUp != fiftyMbps) continue;
-            ByteVector frame = LaidOut(test, frames[test.fiftyMbpsFrame]);
-            GuardedBuffer picture(codec.PictureBytes());
-            const unsigned length = test.stated ? frame.size() : 0;
-            EXPECT_EQ(codec->DecodeFrame(frame.data(), picture.data(), length, 0), test.result) << test.what;
-            EXPECT_EQ(codec->GetLastError(), test.result) << test.what;
-            const ByteVector decoded(picture.Span().begin(), picture.Span().end());
-            EXPECT_TRUE(test.result ? GuardedBuffer::Untouched(decoded) : decoded == pictures[test.fiftyMbpsFrame])
-                << test.what;
-            EXPECT_TRUE(picture.GuardsIntact()) << test.what;
-        }
-    }
+    std::optional<FrameCodec> codec;
+    RunFrameLengthCases(
+        frames, pictures, [&](bool fiftyMbps) { codec.emplace(formats[fiftyMbps]); },
+        [&](uint8_t* frame, unsigned length, std::span<uint8_t> picture) {
+            const int result = (*codec)->DecodeFrame(frame, picture.data(), length, 0);
+            EXPECT_EQ((*codec)->GetLastError(), result);
+            return result;
+        });
 }
 
 TEST(FrameCodec, AFrameOfAnotherFormatDecodesAsIfNegotiated) {
