@@ -51,8 +51,7 @@ int DVCodec::DecodeFrame(const uint8_t* frame, uint8_t* pixels, unsigned frameBy
 }
 
 int DVCodec::Decode(const uint8_t* frame, uint8_t* pixels, unsigned frameBytes) {
-    if (!IsReady()) return kDVNotInitialized;
-    if (!frame || !pixels) return kDVAllocationFailed;
+    if (const int error = CheckCall({frame, pixels})) return error;
 
     const std::optional<DVFormat> format = VouchedFormat(frame, frameBytes);
     if (!format) return kDVInvalidHeader;
@@ -73,6 +72,7 @@ int DVCodec::Decode(const uint8_t* frame, uint8_t* pixels, unsigned frameBytes) 
 }
 
 int DVCodec::DetermineDecodingParams(const uint8_t* frame, DV_Bitrate& rate, DV_ColorSpace& sampling) {
+    if (const int error = CheckCall({frame})) return SetErrorCode(error);
     const DVFormat format = DetectFormat(frame, GetVideoStandard());
     rate = format.rate;
     sampling = format.sampling;
@@ -163,8 +163,7 @@ int DVCodec::DecodeThroughPlanes(const uint8_t* frame) {
 }
 
 int DVCodec::DecodeVidSegToCoefs(const uint8_t* frame, int segment, int16_t* coefOut, int* modeOut, int* blocksOut) {
-    if (!IsReady()) return SetErrorCode(kDVNotInitialized);
-    if (!frame || !coefOut || !modeOut || !blocksOut) return SetErrorCode(kDVAllocationFailed);
+    if (const int error = CheckCall({frame, coefOut, modeOut, blocksOut})) return SetErrorCode(error);
     // The caller gives no length, and so vouches for a frame of the negotiated format.
     const std::optional<DVFormat> format = VouchedFormat(frame, 0);
     if (!format) return SetErrorCode(kDVInvalidHeader);

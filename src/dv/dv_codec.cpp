@@ -1,5 +1,6 @@
 #include "dv/dv_codec.h"
 
+#include <algorithm>
 #include <new>
 
 #include "dv/format/shuffle.h"
@@ -182,6 +183,12 @@ unsigned DVCodec::Get_TentFilter_Flag() {
 int DVCodec::GetErrorString(int code, char* buffer, unsigned size) {
     if (buffer && size > 0) buffer[DVErrorMessage(code).copy(buffer, size - 1)] = '\0';
     return kDVSuccess;
+}
+
+int DVCodec::CheckCall(std::initializer_list<const void*> arguments) const {
+    if (!IsReady()) return kDVNotInitialized;
+    if (std::ranges::find(arguments, nullptr) != arguments.end()) return kDVAllocationFailed;
+    return GetVideoStandard() == DV_VideoStandard::kNone ? kDVInvalidVideoStandard : kDVSuccess;
 }
 
 int DVCodec::NegotiatedFrameBytes() const {

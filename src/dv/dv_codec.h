@@ -2,6 +2,7 @@
 // Set-up is in dv_codec.cpp, the two walks in encode_frame.cpp and decode_frame.cpp.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -88,6 +89,8 @@ private:
     };
 
     bool IsReady() const { return s_initializationCompleted && m_segmentCoder; }
+    /// Why a frame operation may not start: no set-up, a missing argument, or no line standard, which no frame names.
+    int CheckCall(std::initializer_list<const void*> arguments) const;
     /// Until a rate is negotiated, that of the lower rate, whose frames are the shortest.
     int NegotiatedFrameBytes() const;
     bool HasEightBitYCbCr() const;

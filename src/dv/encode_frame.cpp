@@ -13,13 +13,15 @@ int DVCodec::EncodeFrame(uint8_t* dvOut, uint8_t* pixels) { return SetErrorCode(
 int DVCodec::Encode(uint8_t* dvOut, uint8_t* pixels) {
     constexpr uintptr_t kPictureAlignment = 16;
     if (reinterpret_cast<uintptr_t>(pixels) % kPictureAlignment != 0) return kDVInputUnaligned;
-    if (!IsReady()) return kDVNotInitialized;
-    if (!dvOut || !pixels) return kDVAllocationFailed;
+    if (const int error = CheckCall({dvOut, pixels})) return error;
+    // Without a rate the frame has no known length. The sampling follows from the rate.
+    if (GetEncodeBitRate() == DV_Bitrate::kNone) return kDVInvalidBitRate;
     if (const int error = SetEncodeMode(pixels)) return error;
 
     if (m_templateFrame.empty() || m_templateFormat != m_encode.format) {
         if (const int error = GenerateBlankFrame()) return error;
     }
+    // The template was built for this format, and so holds exactly its frame.
     std::ranges::copy(m_templateFrame, dvOut);
 
     if (m_encode.format.sampling == DV_ColorSpace::k411 && HasEightBitYCbCr()) {
@@ -37,12 +39,8 @@ int DVCodec::SetEncodeMode(uint8_t* pixels) {
 }
 
 int DVCodec::GenerateBlankFrame() {
-    const DVFormat& format = m_encode.format;
-    const bool fifty = format.Channels() == 2;
-    // Consumer DV is 4:1:1 at 525 lines and 4:2:0 at 625; everything else is a professional format.
-    const bool apt1 = fifty || (format.Is625() && format.sampling == DV_ColorSpace::k411);
-    m_templateFrame = DVFrameContainer().GenBlackFrame(format.rate, format.standard, apt1, fifty);
-    m_templateFormat = format;
+    m_templateFrame = DVFrameContainer().GenBlackFrame(m_encode.format);
+    m_templateFormat = m_encode.format;
     return SetErrorCode(m_templateFrame.empty() ? kDVAllocationFailed : kDVSuccess);
 }
 

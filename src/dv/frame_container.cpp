@@ -33,8 +33,20 @@ bool Resize(std::vector<T>& items, int count, T filler) {
 }  // namespace
 
 std::vector<uint8_t> DVFrameContainer::GenBlackFrame(DV_Bitrate, DV_VideoStandard standard, bool apt1, bool fifty) {
-    m_format = {standard == DV_VideoStandard::k525_60 ? standard : DV_VideoStandard::k625_50,
-                fifty ? DV_Bitrate::k50Mbps : DV_Bitrate::k25Mbps};
+    return Build({standard == DV_VideoStandard::k525_60 ? standard : DV_VideoStandard::k625_50,
+                  fifty ? DV_Bitrate::k50Mbps : DV_Bitrate::k25Mbps},
+                 apt1);
+}
+
+std::vector<uint8_t> DVFrameContainer::GenBlackFrame(const DVFormat& format) {
+    // Consumer DV is 4:1:1 at 525 lines and 4:2:0 at 625; everything else is a professional format.
+    const bool apt1 = format.Channels() == 2 || (format.Is625() && format.sampling == DV_ColorSpace::k411);
+    return Build(format, apt1);
+}
+
+std::vector<uint8_t> DVFrameContainer::Build(const DVFormat& format, bool apt1) {
+    m_format = format;
+    const bool fifty = format.Channels() == 2;
     m_payloads = {};
     if (!std::ranges::all_of(kSections, [this](int type) { return AllocateSectionBuffer(type); })) return {};
 

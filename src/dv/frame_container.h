@@ -17,8 +17,10 @@ public:
     using Pack = std::span<uint8_t, 5>;
 
     /// A whole frame, or none when memory runs out. `apt1` marks the professional formats; `fifty`, not the rate,
-    /// decides the number of channels.
+    /// decides the number of channels. Any standard but 525 lines is taken as 625.
     std::vector<uint8_t> GenBlackFrame(DV_Bitrate, DV_VideoStandard standard, bool apt1, bool fifty);
+    /// The frame of a format, FrameBytes() long; none when memory runs out or the format names no standard.
+    std::vector<uint8_t> GenBlackFrame(const DVFormat& format);
 
     // The steps of GenBlackFrame, for the frame size that it last set.
     bool AllocateSectionBuffer(int type);
@@ -42,6 +44,7 @@ private:
     static constexpr int kSectionCount = 5;
 
     bool HasFormat() const { return m_format.standard != DV_VideoStandard::kNone; }
+    std::vector<uint8_t> Build(const DVFormat& format, bool apt1);
     /// Fills a section with ones, then calls write(payload, sequence within its channel, block number) for each block.
     template <class Write>
     void FillSection(DifSection section, Write write);

@@ -26,6 +26,11 @@ UncompInfo_t Pixels(Type type, bool rgb, Order order = kUyvy.fieldOrder, DF_Reso
 
 ByteVector BusyFrame(const DVFormat& format) { return FrameCodec(format).Encode(BusyPicture(format.Height())); }
 
+std::unique_ptr<QuarnDVCodec> NeverGivenFormats() {
+    EXPECT_EQ(QuarnDVCodec::InitializeCodec(), 0);
+    return std::unique_ptr<QuarnDVCodec>(static_cast<QuarnDVCodec*>(NewIQuarnCodecInterface(nullptr, nullptr)));
+}
+
 void FilterChroma(FrameCodec& codec, bool on) {
     EXPECT_EQ(codec->SetCustomCodecParameter(CodecParameterCode::kChromaFilterDVDecode, on), 0);
 }
@@ -167,6 +172,91 @@ TEST(FrameCodec, ChangesItsStandardAndRateBetweenFrames) {
     frame.resize(k525_422.FrameBytes());
     ASSERT_EQ(codec->EncodeFrame(frame.data(), picture.data(), 0, 0, nullptr), 0);
     EXPECT_TRUE(frame == BusyFrame(k525_422));
+}
+
+/// A compressed record that may name no line standard of DV, or a format code that the codec does not know.
+CompInfo_t Record(DF_SignalStandard_t signal, uint32_t code) {
+    CompInfo_t record;
+    record.signalStandard = signal;
+    record.vcID = code;
+    return record;
+}
+
+constexpr DF_SignalStandard_t k525 = DF_SignalStandard_t::k525;
+constexpr DF_SignalStandard_t k625 = DF_SignalStandard_t::k625;
+constexpr DF_SignalStandard_t kNoLines = DF_SignalStandard_t::k1080Progressive;
+constexpr uint32_t kUnknownCode = 999;
+
+// Nothing can tell a caller how large a frame such a codec would write, so it writes none. Each frame and room lies in
+// a heap block of exactly its size, so that a sanitizer sees a write or read past it.
+TEST(FrameCodec, MakesNoFrameOfAFormatItWasNeverTold) {
+    const ByteVector honest = BusyFrame(k525_411);
+    const ByteVector decoded = FrameCodec(k525_411).Decode(honest);
+    const struct {
+        const char* record;
+        CompInfo_t format;
+        int encoded;
+        int decoded;  ///< The honest 525-line frame, with its length.
+    } cases[] = {
+        {"an unknown format code at 525 lines", Record(k525, kUnknownCode), kDVInvalidBitRate, kDVSuccess},
+        // The frame's header claims a 625-line frame, which is longer than its caller vouches for.
+        {"an unknown format code at 625 lines", Record(k625, kUnknownCode), kDVInvalidBitRate, kDVInvalidHeader},
+        {"DV25 4:1:1 with no line standard", Record(kNoLines, kVcDV25_411), kDVInvalidVideoStandard,
+         kDVInvalidVideoStandard},
+        {"DV50 with no line standard", Record(kNoLines, kVcDV50), kDVInvalidVideoStandard, kDVInvalidVideoStandard},
+        {"neither", Record(kNoLines, kUnknownCode), kDVInvalidVideoStandard, kDVInvalidVideoStandard},
+    };
+    const ByteVector source = BusyPicture(kPictureHeight625);
+    for (const auto& [record, format, encoded, decodeResult] : cases) {
+        SCOPED_TRACE(record);
+        auto codec = NeverGivenFormats();
+        ASSERT_EQ(codec->SetInputOutputDataTypes(&kUyvy, &format, CodecOperation_t::kEncode), 0);
+
+        GuardedBuffer picture(source.size());
+        std::ranges::copy(source, picture.data());
+        for (const size_t bytes : {k525_411.FrameBytes(), k525_422.FrameBytes()}) {
+            ByteVector room(bytes, GuardedBuffer::kGuard);
+            EXPECT_EQ(codec->EncodeFrame(room.data(), picture.data(), 0, 0, nullptr), encoded) << bytes;
+            EXPECT_EQ(codec->GetLastError(), encoded);
+            EXPECT_TRUE(GuardedBuffer::Untouched(room));
+        }
+        EXPECT_TRUE(std::ranges::equal(picture.Span(), source));
+
+        ByteVector frame = honest;
+        GuardedBuffer into(decoded.size());
+        EXPECT_EQ(codec->DecodeFrame(frame.data(), into.data(), frame.size(), 0), decodeResult);
+        EXPECT_EQ(codec->GetLastError(), decodeResult);
+        EXPECT_TRUE(decodeResult ? GuardedBuffer::Untouched(into.Span()) : std::ranges::equal(into.Span(), decoded));
+        EXPECT_TRUE(into.GuardsIntact());
+    }
+}
+
+TEST(FrameCodec, AFormatOutlivesARecordThatLeavesItOut) {
+    const struct {
+        DVFormat before;
+        CompInfo_t record;
+        DVFormat after;
+    } cases[] = {
+        {k525_411, Record(kNoLines, kVcDV50), k525_422},       // no standard
+        {k625_420, Record(kNoLines, kVcDV25_411), k625_411},   // no standard
+        {k525_422, Record(k625, kUnknownCode), k625_422},      // no format code
+        {k525_411, Record(k625, 146), k625_411},               // a code that names no format
+        {k625_422, Record(kNoLines, kUnknownCode), k625_422},  // neither
+    };
+    for (const auto& [before, record, after] : cases) {
+        SCOPED_TRACE(testing::Message() << before << " given " << static_cast<int>(record.signalStandard) << " and "
+                                        << record.vcID);
+        FrameCodec codec(before);
+        ASSERT_EQ(codec->SetInputOutputDataTypes(&kUyvy, &record, CodecOperation_t::kEncode), 0);
+        EXPECT_EQ(codec->GetVideoStandard(), after.standard);
+        EXPECT_EQ(codec->GetEncodeBitRate(), after.rate);
+
+        GuardedBuffer picture(2 * kPictureWidth * after.Height());
+        std::ranges::copy(BusyPicture(after.Height()), picture.data());
+        ByteVector frame(after.FrameBytes());
+        ASSERT_EQ(codec->EncodeFrame(frame.data(), picture.data(), 0, 0, nullptr), 0);
+        EXPECT_TRUE(frame == BusyFrame(after));
+    }
 }
 
 /// A buffer with an odd pitch and, between separate fields, a gap.
@@ -313,11 +403,6 @@ TEST(FrameCodec, ShowsTheCoefficientsOfASegment) {
     EXPECT_EQ(blocks, -1);
 }
 
-std::unique_ptr<QuarnDVCodec> NeverGivenFormats() {
-    EXPECT_EQ(QuarnDVCodec::InitializeCodec(), 0);
-    return std::unique_ptr<QuarnDVCodec>(static_cast<QuarnDVCodec*>(NewIQuarnCodecInterface(nullptr, nullptr)));
-}
-
 /// Set up for 25 Mb/s at 525 lines, after which a frame of 50 Mb/s has been decoded.
 std::unique_ptr<QuarnDVCodec> AfterAFrameOfTwoChannels() {
     auto codec = NeverGivenFormats();
@@ -329,8 +414,8 @@ std::unique_ptr<QuarnDVCodec> AfterAFrameOfTwoChannels() {
     return codec;
 }
 
-std::unique_ptr<QuarnDVCodec> At625Lines(std::unique_ptr<QuarnDVCodec> codec) {
-    codec->SetVideoStandard(DV_VideoStandard::k625_50);
+std::unique_ptr<QuarnDVCodec> Told(DV_VideoStandard standard, std::unique_ptr<QuarnDVCodec> codec) {
+    codec->SetVideoStandard(standard);
     return codec;
 }
 
@@ -342,9 +427,10 @@ TEST(FrameCodec, ShowsNoSegmentPastTheFrameItWasSetUpFor) {
         DVFormat frame;
     } cases[] = {
         {"a frame of two channels", AfterAFrameOfTwoChannels, k525_411},
-        {"a frame of two channels, then 625 lines", [] { return At625Lines(AfterAFrameOfTwoChannels()); }, k625_420},
-        {"never given formats", NeverGivenFormats, k525_411},
-        {"never given formats, at 625 lines", [] { return At625Lines(NeverGivenFormats()); }, k625_420},
+        {"a frame of two channels, then 625 lines",
+         [] { return Told(DV_VideoStandard::k625_50, AfterAFrameOfTwoChannels()); }, k625_420},
+        {"told only 525 lines", [] { return Told(DV_VideoStandard::k525_60, NeverGivenFormats()); }, k525_411},
+        {"told only 625 lines", [] { return Told(DV_VideoStandard::k625_50, NeverGivenFormats()); }, k625_420},
     };
     std::vector<int16_t> coefficients(kMaxBlocksPerSegment * kCoefficientsPerBlock);
     int modes = 0;
@@ -365,6 +451,13 @@ TEST(FrameCodec, ShowsNoSegmentPastTheFrameItWasSetUpFor) {
             EXPECT_EQ(codec->GetLastError(), kDVInvalidHeader) << history;
         }
     }
+
+    // A codec that was never told its lines cannot know where a frame's segments lie.
+    ByteVector frame = BusyFrame(k525_411);
+    blocks = 7;
+    EXPECT_EQ(NeverGivenFormats()->DecodeVidSegToCoefs(frame.data(), 0, coefficients.data(), &modes, &blocks),
+              kDVInvalidVideoStandard);
+    EXPECT_EQ(blocks, 7);
 }
 
 TEST(FrameCodec, RefusesNullArgumentsAndKeepsItsSetUp) {
@@ -426,6 +519,24 @@ TEST(DVCodec, DebuggingAidsReportTheFormat) {
     testing::internal::CaptureStdout();
     DVCodec::DebugOutput("%s %d;", "100%d", 7);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "100%d 7;100%d 7;");
+}
+
+TEST(DVCodec, FindsTheFormatOfAFrameOnlyWhenReadyForIt) {
+    const ByteVector frame = BusyFrame(k525_422);
+    ASSERT_EQ(QuarnDVCodec::InitializeCodec(), 0);
+    DVCodec codec;
+    DVFormat found;
+    EXPECT_EQ(codec.DetermineDecodingParams(frame.data(), found.rate, found.sampling), kDVNotInitialized);
+    ASSERT_EQ(codec.InitializeCodec(), 0);
+    EXPECT_EQ(codec.DetermineDecodingParams(frame.data(), found.rate, found.sampling), kDVInvalidVideoStandard);
+    codec.SetVideoStandard(DV_VideoStandard::k525_60);
+    EXPECT_EQ(codec.DetermineDecodingParams(nullptr, found.rate, found.sampling), kDVAllocationFailed);
+    EXPECT_EQ(codec.GetLastError(), kDVAllocationFailed);
+    EXPECT_EQ(found, DVFormat{});
+
+    EXPECT_EQ(codec.DetermineDecodingParams(frame.data(), found.rate, found.sampling), 0);
+    found.standard = k525_422.standard;
+    EXPECT_EQ(found, k525_422);
 }
 
 }  // namespace

@@ -33,10 +33,12 @@ TEST(BlackFrame, HoldsTheFixedBytesOfItsFormat) {
         SCOPED_TRACE(testing::Message() << format << " sequence " << sequence << " block " << position);
         const auto frame = container.GenBlackFrame(format.rate, format.standard, apt1, format.Channels() == 2);
         ASSERT_EQ(frame.size(), format.FrameBytes());
+        EXPECT_TRUE(DVFrameContainer().GenBlackFrame(format) == frame) << "the flags that its format implies";
         EXPECT_THAT(expected, ElementsAreArray(&frame[12000 * sequence + 80 * position + byte], expected.size()));
         EXPECT_EQ(DetectFormat(frame.data(), format.standard), format);
         EXPECT_TRUE(ValidateSequence(frame.data(), format.SequencesPerChannel(), format.Channels() == 2));
     }
+    EXPECT_TRUE(container.GenBlackFrame(DVFormat{.rate = DV_Bitrate::k25Mbps}).empty()) << "no standard";
 }
 
 TEST(BlackFrame, FailsTheIdentifierCheckWhereItMattersOnly) {
