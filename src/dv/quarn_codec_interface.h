@@ -16,10 +16,13 @@ class IQuarnCodecInterface {
 public:
     virtual ~IQuarnCodecInterface() = default;
 
-    /// The picture must start on a 16-byte boundary. Coding 4:1:1 from 8-bit YCbCr filters its chroma in place.
+    /// Writes one frame of the negotiated format. The picture must start on a 16-byte boundary. Coding 4:1:1 from
+    /// 8-bit YCbCr filters its chroma in place.
     virtual int EncodeFrame(void* dvOut, void* pixelsIn, unsigned, unsigned, unsigned*) = 0;
     /// dvBytes is the size of the input, or 0 when the caller vouches for a frame of the negotiated format.
     virtual int DecodeFrame(void* dvIn, void* pixelsOut, unsigned dvBytes, unsigned) = 0;
+    /// What a record does not name stays as it was. No frame goes either way until a line standard has been named,
+    /// nor is one encoded until a format has been.
     virtual int SetInputOutputDataTypes(const UncompInfo_t* uncomp, const CompInfo_t* comp, CodecOperation_t op) = 0;
 
     virtual int GetLastError() = 0;
