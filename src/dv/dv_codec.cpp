@@ -191,6 +191,11 @@ int DVCodec::CheckCall(std::initializer_list<const void*> arguments) const {
     return GetVideoStandard() == DV_VideoStandard::kNone ? kDVInvalidVideoStandard : kDVSuccess;
 }
 
+int DVCodec::CheckEncodeFormat() const {
+    if (GetVideoStandard() == DV_VideoStandard::kNone) return kDVInvalidVideoStandard;
+    return GetEncodeBitRate() == DV_Bitrate::kNone ? kDVInvalidBitRate : kDVSuccess;
+}
+
 int DVCodec::NegotiatedFrameBytes() const {
     DVFormat format = m_negotiated;
     if (format.rate == DV_Bitrate::kNone) format.rate = DV_Bitrate::k25Mbps;

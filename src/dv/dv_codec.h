@@ -37,10 +37,12 @@ public:
     /// negotiated format, and a frame whose header claims more than its caller vouches for is refused.
     int DecodeFrame(const uint8_t* frame, uint8_t* pixels, unsigned frameBytes);
     /// The dequantised coefficients of one segment in scan order, a bit for each block's mode, and the blocks in a
-    /// macroblock. A frame whose header claims more bytes than a frame of the negotiated format holds is refused.
+    /// macroblock. The frame's own rate holds, so `coefOut` must have room for kMaxBlocksPerSegment blocks. A frame
+    /// whose header claims more bytes than a frame of the negotiated format holds is refused.
     int DecodeVidSegToCoefs(const uint8_t* frame, int segment, int16_t* coefOut, int* modeOut, int* blocksOut);
     int DetermineDecodingParams(const uint8_t* frame, DV_Bitrate& rate, DV_ColorSpace& sampling);
-    /// Builds the template of the encoded frames now rather than at the next one.
+    /// Builds the template of the encoded frames now rather than at the next one. Refused, as an encode is, until a
+    /// line standard and a rate have been named.
     int GenerateBlankFrame();
 
     void SetVideoStandard(DV_VideoStandard standard);
@@ -91,6 +93,8 @@ private:
     bool IsReady() const { return s_initializationCompleted && m_segmentCoder; }
     /// Why a frame operation may not start: no set-up, a missing argument, or no line standard, which no frame names.
     int CheckCall(std::initializer_list<const void*> arguments) const;
+    /// Without a standard and a rate an encoded frame has no known length. The sampling follows from the rate.
+    int CheckEncodeFormat() const;
     /// Until a rate is negotiated, that of the lower rate, whose frames are the shortest.
     int NegotiatedFrameBytes() const;
     bool HasEightBitYCbCr() const;

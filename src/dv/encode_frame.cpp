@@ -14,8 +14,7 @@ int DVCodec::Encode(uint8_t* dvOut, uint8_t* pixels) {
     constexpr uintptr_t kPictureAlignment = 16;
     if (reinterpret_cast<uintptr_t>(pixels) % kPictureAlignment != 0) return kDVInputUnaligned;
     if (const int error = CheckCall({dvOut, pixels})) return error;
-    // Without a rate the frame has no known length. The sampling follows from the rate.
-    if (GetEncodeBitRate() == DV_Bitrate::kNone) return kDVInvalidBitRate;
+    if (const int error = CheckEncodeFormat()) return error;
     if (const int error = SetEncodeMode(pixels)) return error;
 
     if (m_templateFrame.empty() || m_templateFormat != m_encode.format) {
@@ -39,6 +38,7 @@ int DVCodec::SetEncodeMode(uint8_t* pixels) {
 }
 
 int DVCodec::GenerateBlankFrame() {
+    if (const int error = CheckEncodeFormat()) return SetErrorCode(error);
     m_templateFrame = DVFrameContainer().GenBlackFrame(m_encode.format);
     m_templateFormat = m_encode.format;
     return SetErrorCode(m_templateFrame.empty() ? kDVAllocationFailed : kDVSuccess);

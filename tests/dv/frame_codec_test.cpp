@@ -199,7 +199,7 @@ TEST(FrameCodec, MakesNoFrameOfAFormatItWasNeverTold) {
         int decoded;  ///< The honest 525-line frame, with its length.
     } cases[] = {
         {"an unknown format code at 525 lines", Record(k525, kUnknownCode), kDVInvalidBitRate, kDVSuccess},
-        // The frame's header claims a 625-line frame, which is longer than its caller vouches for.
+        // The codec's standard makes the frame one of 625 lines, which is longer than its caller vouches for.
         {"an unknown format code at 625 lines", Record(k625, kUnknownCode), kDVInvalidBitRate, kDVInvalidHeader},
         {"DV25 4:1:1 with no line standard", Record(kNoLines, kVcDV25_411), kDVInvalidVideoStandard,
          kDVInvalidVideoStandard},
@@ -214,6 +214,7 @@ TEST(FrameCodec, MakesNoFrameOfAFormatItWasNeverTold) {
 
         GuardedBuffer picture(source.size());
         std::ranges::copy(source, picture.data());
+        EXPECT_EQ(codec->EncodeFrame(nullptr, picture.data(), 0, 0, nullptr), kDVAllocationFailed) << "named first";
         for (const size_t bytes : {k525_411.FrameBytes(), k525_422.FrameBytes()}) {
             ByteVector room(bytes, GuardedBuffer::kGuard);
             EXPECT_EQ(codec->EncodeFrame(room.data(), picture.data(), 0, 0, nullptr), encoded) << bytes;
@@ -521,19 +522,24 @@ TEST(DVCodec, DebuggingAidsReportTheFormat) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "100%d 7;100%d 7;");
 }
 
-TEST(DVCodec, FindsTheFormatOfAFrameOnlyWhenReadyForIt) {
+TEST(DVCodec, FindsFormatsAndBuildsTemplatesOnlyOnceToldEnough) {
     const ByteVector frame = BusyFrame(k525_422);
     ASSERT_EQ(QuarnDVCodec::InitializeCodec(), 0);
     DVCodec codec;
     DVFormat found;
     EXPECT_EQ(codec.DetermineDecodingParams(frame.data(), found.rate, found.sampling), kDVNotInitialized);
     ASSERT_EQ(codec.InitializeCodec(), 0);
-    EXPECT_EQ(codec.DetermineDecodingParams(frame.data(), found.rate, found.sampling), kDVInvalidVideoStandard);
-    codec.SetVideoStandard(DV_VideoStandard::k525_60);
     EXPECT_EQ(codec.DetermineDecodingParams(nullptr, found.rate, found.sampling), kDVAllocationFailed);
     EXPECT_EQ(codec.GetLastError(), kDVAllocationFailed);
+    EXPECT_EQ(codec.DetermineDecodingParams(frame.data(), found.rate, found.sampling), kDVInvalidVideoStandard);
+    EXPECT_EQ(codec.GenerateBlankFrame(), kDVInvalidVideoStandard);
+    codec.SetVideoStandard(DV_VideoStandard::k525_60);
+    EXPECT_EQ(codec.GenerateBlankFrame(), kDVInvalidBitRate);
+    EXPECT_EQ(codec.GetLastError(), kDVInvalidBitRate);
     EXPECT_EQ(found, DVFormat{});
 
+    codec.SetEncodeBitRate(DV_Bitrate::k25Mbps);
+    EXPECT_EQ(codec.GenerateBlankFrame(), 0);
     EXPECT_EQ(codec.DetermineDecodingParams(frame.data(), found.rate, found.sampling), 0);
     found.standard = k525_422.standard;
     EXPECT_EQ(found, k525_422);
