@@ -158,7 +158,7 @@ TEST(FrameCodec, TheSamePictureAlwaysGivesTheSameFrame) {
 
 TEST(FrameCodec, ChangesItsStandardAndRateBetweenFrames) {
     FrameCodec codec(k625_420);
-    ByteVector frame = codec.Encode(BusyPicture(576));
+    codec.Encode(BusyPicture(576));
     codec->SetVideoStandard(k525_422.standard);
     codec->SetVideoStandard(DV_VideoStandard{3});
     codec->SetEncodeBitRate(k525_422.rate);
@@ -166,12 +166,7 @@ TEST(FrameCodec, ChangesItsStandardAndRateBetweenFrames) {
     EXPECT_EQ(codec->GetLastError(), kDVInvalidBitRate);
     EXPECT_EQ(codec->GetVideoStandard(), k525_422.standard);
     EXPECT_EQ(codec->GetEncodeBitRate(), k525_422.rate);
-
-    GuardedBuffer picture(2 * 720 * 480);
-    std::ranges::copy(BusyPicture(480), picture.data());
-    frame.resize(k525_422.FrameBytes());
-    ASSERT_EQ(codec->EncodeFrame(frame.data(), picture.data(), 0, 0, nullptr), 0);
-    EXPECT_TRUE(frame == BusyFrame(k525_422));
+    EXPECT_TRUE(codec.Encode(BusyPicture(480)) == BusyFrame(k525_422));
 }
 
 /// A compressed record that may name no line standard of DV, or a format code that the codec does not know.
@@ -251,12 +246,7 @@ TEST(FrameCodec, AFormatOutlivesARecordThatLeavesItOut) {
         ASSERT_EQ(codec->SetInputOutputDataTypes(&kUyvy, &record, CodecOperation_t::kEncode), 0);
         EXPECT_EQ(codec->GetVideoStandard(), after.standard);
         EXPECT_EQ(codec->GetEncodeBitRate(), after.rate);
-
-        GuardedBuffer picture(2 * kPictureWidth * after.Height());
-        std::ranges::copy(BusyPicture(after.Height()), picture.data());
-        ByteVector frame(after.FrameBytes());
-        ASSERT_EQ(codec->EncodeFrame(frame.data(), picture.data(), 0, 0, nullptr), 0);
-        EXPECT_TRUE(frame == BusyFrame(after));
+        EXPECT_TRUE(codec.Encode(BusyPicture(after.Height())) == BusyFrame(after));
     }
 }
 

@@ -55,10 +55,11 @@ public:
         return RowBytes() * Lines() / 4 * (m_pixels.componentType == DF_ComponentType_t::k10Bit2_8 ? 5 : 4);
     }
 
+    /// Into a room of exactly the frame of the format that the codec reports, which may have changed since it was made.
     ByteVector Encode(const ByteVector& picture) {
         GuardedBuffer aligned(picture.size());
         std::ranges::copy(picture, aligned.data());
-        ByteVector frame(m_format.FrameBytes());
+        ByteVector frame(DVFormat{m_codec->GetVideoStandard(), m_codec->GetEncodeBitRate()}.FrameBytes());
         EXPECT_EQ(m_codec->EncodeFrame(frame.data(), aligned.data(), 0, 0, nullptr), 0);
         return frame;
     }
