@@ -52,6 +52,7 @@ int DVCodec::DecodeFrame(const uint8_t* frame, uint8_t* pixels, unsigned frameBy
 
 int DVCodec::Decode(const uint8_t* frame, uint8_t* pixels, unsigned frameBytes) {
     if (const int error = CheckCall({frame, pixels})) return error;
+    if (const int error = CheckPicture(m_decode, m_outputFormatter != nullptr, CodecOperation_t::kDecode)) return error;
 
     const std::optional<DVFormat> format = VouchedFormat(frame, frameBytes);
     if (!format) return kDVInvalidHeader;
@@ -96,8 +97,6 @@ int DVCodec::AdoptFormat(const DVFormat& format) {
 }
 
 int DVCodec::SetDecodeMode(uint8_t* pixels) {
-    if (const int error = CheckPicture(m_decode, m_outputFormatter != nullptr)) return error;
-
     const DV_ColorSpace sampling = m_decode.format.sampling;
     const bool hasSeams = sampling == DV_ColorSpace::k420 ||
                           (sampling == DV_ColorSpace::k411 && IsAlphaRgb(m_pixelFormat.componentOrder));

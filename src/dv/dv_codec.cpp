@@ -4,6 +4,7 @@
 #include <new>
 
 #include "dv/format/shuffle.h"
+#include "dv/picture_support.h"
 #include "factory/factory.h"
 #include "zef/pixel_layout.h"
 
@@ -38,14 +39,6 @@ DVFormat Negotiated(DVFormat format, DF_SignalStandard_t signal, uint32_t compre
 DF_ChromaSubSampling_t HostCodeOf(DV_ColorSpace sampling) {
     if (sampling == DV_ColorSpace::k411) return DF_ChromaSubSampling_t::k411;
     return sampling == DV_ColorSpace::k420 ? DF_ChromaSubSampling_t::k420 : DF_ChromaSubSampling_t::k422;
-}
-
-/// The formatters put the lines of a reduced picture one below the other, and take an unknown order for two fields.
-bool HasUsableFieldOrder(const UncompInfo_t& pixelFormat) {
-    const FieldStorage storage = StorageOf(pixelFormat.fieldOrder);
-    const bool reducedByFormatter =
-        ReductionShift(pixelFormat.resolution) != 0 && IsPacked422(pixelFormat.componentOrder);
-    return storage != FieldStorage::kUnknown && !(reducedByFormatter && HoldsSeparateFields(storage));
 }
 
 }  // namespace
@@ -215,8 +208,8 @@ FormatterInfo_t DVCodec::FormatterInfo(const Direction& direction) const {
     return info;
 }
 
-int DVCodec::CheckPicture(const Direction& direction, bool hasFormatter) const {
-    if (!hasFormatter || !HasUsableFieldOrder(m_pixelFormat)) return kDVNotSupported;
+int DVCodec::CheckPicture(const Direction& direction, bool hasFormatter, CodecOperation_t operation) const {
+    if (!hasFormatter || FindPictureFault(m_pixelFormat, operation) != PictureFault::kNone) return kDVNotSupported;
     const int width = kPictureWidth >> ReductionShift(m_pixelFormat.resolution);
     const int packed = PackedRowBytes(m_pixelFormat.componentType, m_pixelFormat.componentOrder, width);
     return direction.rowBytes != 0 && direction.rowBytes < packed ? kDVInvalidRowBytes : kDVSuccess;

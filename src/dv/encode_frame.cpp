@@ -15,6 +15,7 @@ int DVCodec::Encode(uint8_t* dvOut, uint8_t* pixels) {
     if (reinterpret_cast<uintptr_t>(pixels) % kPictureAlignment != 0) return kDVInputUnaligned;
     if (const int error = CheckCall({dvOut, pixels})) return error;
     if (const int error = CheckEncodeFormat()) return error;
+    if (const int error = CheckPicture(m_encode, m_inputFormatter != nullptr, CodecOperation_t::kEncode)) return error;
     if (const int error = SetEncodeMode(pixels)) return error;
 
     if (m_templateFrame.empty() || m_templateFormat != m_encode.format) {
@@ -31,7 +32,6 @@ int DVCodec::Encode(uint8_t* dvOut, uint8_t* pixels) {
 }
 
 int DVCodec::SetEncodeMode(uint8_t* pixels) {
-    if (const int error = CheckPicture(m_encode, m_inputFormatter != nullptr)) return error;
     FDCT_Preload(m_preload, m_encode.Buffer(pixels), m_pixelFormat, m_encode.format);
     const FormatterInfo_t info = FormatterInfo(m_encode);
     return FromFormatter(m_inputFormatter->InputDataFormatSetParameters(&info));

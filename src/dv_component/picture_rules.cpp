@@ -1,5 +1,6 @@
 #include "dv_component/picture_rules.h"
 
+#include "dv/picture_support.h"
 #include "zef/pixel_layout.h"
 
 namespace quarn {
@@ -28,18 +29,17 @@ DF_BufferFieldOrder_t CodecFieldOrder(const UncompInfo_t& picture) {
 }
 
 CMError_t CheckPictureFormat(const UncompInfo_t& picture, CodecOperation_t operation) {
-    using enum DF_ColorSpace_t;
-    const bool rgb = picture.colorSpace == kRgb;
-    const bool yCbCr = picture.colorSpace == kYCbCr601 || picture.colorSpace == kYCbCr709;
-    const bool encoding = operation == CodecOperation_t::kEncode;
-
-    if (ReductionShift(picture.resolution) != 0) {
-        const bool reducible = yCbCr || (rgb && picture.resolution == DF_Resolution_t::kHalf);
-        if (encoding || !reducible || picture.componentType != DF_ComponentType_t::kUChar) return kCMBadResolution;
+    switch (FindPictureFault(picture, operation)) {
+        using enum PictureFault;
+        case kReducedSize: return kCMBadResolution;
+        case kOneField: return kCMBadFieldOrder;
+        case kComponentOrder: return kCMBadComponentOrder;
+        // The raster converter refuses the rest itself, and says so in its own words.
+        case kUnknownSize:
+        case kUnknownFieldOrder:
+        case kSeparateReducedFields:
+        case kNone: break;
     }
-    if (encoding && HoldsOneField(StorageOf(picture.fieldOrder))) return kCMBadFieldOrder;
-    if (yCbCr && !IsPacked422(picture.componentOrder)) return kCMBadComponentOrder;
-    if (rgb && !IsAlphaRgb(picture.componentOrder)) return kCMBadComponentOrder;
     return kCMSuccess;
 }
 

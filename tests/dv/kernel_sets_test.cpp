@@ -156,24 +156,6 @@ TEST_P(KernelSets, EncodeSpecksOfFullContrastNoiseOnBlack) {
     }
 }
 
-// The vector formatters write RGB at full size only, so the other sets have nothing to compare this with.
-TEST(ScalarSet, DecodesQuarterSizeRgbAsEveryFourthPixelOfTheFullPicture) {
-    for (const DVFormat& format : kEachSampling) {
-        SCOPED_TRACE(format);
-        UncompInfo_t pixels = Argb();
-        const ByteVector frame = FrameCodec(format).Encode(Gradients(format.Height()));
-        const ByteVector full = Colours(FrameCodec(format, pixels).Decode(frame), pixels);
-        ByteVector picked;
-        for (int y = 1; y < format.Height(); y += 4) {
-            for (int x = 0; x < kPictureWidth; x += 4)
-                std::copy_n(&full[4 * (y * kPictureWidth + x)], 4, std::back_inserter(picked));
-        }
-        pixels.resolution = DF_Resolution_t::kQuarter;
-        const UsingSet set(KernelSet::kScalar);
-        EXPECT_GE(Psnr(FrameCodec(format, pixels).Decode(frame), picked), 40);
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P(Other, KernelSets, testing::Values(KernelSet::kMmx, KernelSet::kScalar),
                          [](const auto& set) { return set.param == KernelSet::kMmx ? "Mmx" : "Scalar"; });
 
