@@ -22,7 +22,8 @@ public:
     /// dvBytes is the size of the input, or 0 when the caller vouches for a frame of the negotiated format.
     virtual int DecodeFrame(void* dvIn, void* pixelsOut, unsigned dvBytes, unsigned) = 0;
     /// What a record does not name stays as it was. No frame goes either way until a line standard has been named,
-    /// nor is one encoded until a format has been.
+    /// nor is one encoded until a format has been. A picture that a direction cannot walk (dv/picture_support.h) is
+    /// taken here, and its frames are refused with -11 before anything is written.
     virtual int SetInputOutputDataTypes(const UncompInfo_t* uncomp, const CompInfo_t* comp, CodecOperation_t op) = 0;
 
     virtual int GetLastError() = 0;
