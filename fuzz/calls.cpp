@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "fuzz/dv_frames.h"
 #include "fuzz/rig.h"
 #include "host/data_format.h"
 
@@ -167,7 +168,7 @@ private:
         // table, whatever else the host's format said.
         const bool statesFrameSize = !m_choices.OneIn(4);
         const CompInfo_t& taken = *FindDVFormat(m_agreed->format.vcID, m_agreed->format.signalStandard);
-        const Bytes given = statesFrameSize ? seed.frame : VouchedFrame(seed.frame, taken);
+        const Bytes given = statesFrameSize ? seed.frame : VouchedFrame(seed.frame, taken.maxCompressedFrameSize);
 
         // Gives the frame or the picture that was made, if the codec succeeded and was told the truth.
         const auto convert = [&](host::Codec& codec, const Spacing& spaces, Choices& wording,

@@ -4,14 +4,12 @@
 
 #include <memory>
 #include <span>
-#include <vector>
 
+#include "fuzz/choices.h"
 #include "host/buffer_descriptor.h"
 #include "zef/format_records.h"
 
 namespace quarn::fuzz {
-
-using Bytes = std::vector<uint8_t>;
 
 /// What the host is free to choose about a buffer, in bytes.
 struct Spacing {

@@ -1,8 +1,6 @@
 #include "fuzz/rig.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <random>
 
 #include "host/data_format.h"
@@ -27,11 +25,6 @@ Bytes RisingNoise() {
 
 }  // namespace
 
-void Fail(const char* condition, const char* file, int line) {
-    std::fprintf(stderr, "%s:%d: not true: %s\n", file, line, condition);
-    std::abort();
-}
-
 Rig::Rig(const std::filesystem::path& bundlePath)
     : bundle(bundlePath), entryPoints(bundlePath), pattern(RisingNoise()) {
     host::Codec codec = bundle.CreateCodec();
@@ -42,12 +35,6 @@ Rig::Rig(const std::filesystem::path& bundlePath)
         REQUIRE(codec.Execute(HostPicture(pixels, {}, pattern).Describe(), {frame.data()}) == kCMSuccess);
         seeds.push_back({&format, std::move(frame)});
     }
-}
-
-Bytes VouchedFrame(const Bytes& frame, const CompInfo_t& negotiated) {
-    Bytes vouched(negotiated.maxCompressedFrameSize);
-    std::copy_n(frame.begin(), std::min(frame.size(), vouched.size()), vouched.begin());
-    return vouched;
 }
 
 const Seed& Rig::ChooseSeed(Choices& choices, const CompInfo_t& format) const {
