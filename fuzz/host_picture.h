@@ -2,10 +2,7 @@
 // its rows and the gap between its fields.
 #pragma once
 
-#include <memory>
-#include <span>
-
-#include "fuzz/choices.h"
+#include "fuzz/guarded_rows.h"
 #include "host/buffer_descriptor.h"
 #include "zef/format_records.h"
 
@@ -24,26 +21,17 @@ public:
     HostPicture(const UncompInfo_t& format, const Spacing& spacing, std::span<const uint8_t> pattern);
 
     /// The truth about it.
-    host::Buffer Describe() const { return {m_data, m_size, m_pitch, m_gap}; }
+    host::Buffer Describe() const { return {m_rows.Data(), m_rows.Size(), m_pitch, m_gap}; }
 
     /// The rows without what lies between them.
-    Bytes Contents() const;
+    Bytes Contents() const { return m_rows.Contents(); }
 
 private:
-    void LayOutRows(const UncompInfo_t& format, size_t padding);
-    void GuardSpaces() const;
+    std::vector<Row> LayOutRows(const UncompInfo_t& format) const;
 
-    struct Row {
-        size_t offset;
-        size_t bytes;
-    };
-
-    std::vector<Row> m_rows;
-    std::unique_ptr<uint8_t[]> m_memory;
-    uint8_t* m_data = nullptr;
-    size_t m_size = 0;
-    size_t m_pitch = 0;
-    size_t m_gap = 0;
+    size_t m_pitch;
+    size_t m_gap;
+    GuardedRows m_rows;
 };
 
 }  // namespace quarn::fuzz

@@ -1,7 +1,6 @@
 #include "fuzz/rig.h"
 
 #include <algorithm>
-#include <random>
 
 #include "host/data_format.h"
 
@@ -10,18 +9,6 @@ namespace {
 
 /// Never destroyed, because libFuzzer reads the bundle's counters until the process ends.
 Rig* g_rig = nullptr;
-
-Bytes RisingNoise() {
-    constexpr int kRowBytes = 1440, kRows = 98;
-    std::minstd_rand random;
-    Bytes pattern(kRows * kRowBytes);
-    for (int i = 0; i < std::ssize(pattern); ++i) {
-        const int x = i % kRowBytes, y = i / kRowBytes;
-        const int fieldDifference = x / 96 % 4 == 1 ? y % 2 * 40 : 0;
-        pattern[i] = x / 6 + fieldDifference + random() % (1 << y / 11);
-    }
-    return pattern;
-}
 
 }  // namespace
 
