@@ -32,7 +32,7 @@ void GuardedRows::Guard(size_t misalignment) const {
     constexpr size_t kGuardBytes = 4096;
     for (size_t row = 1; row < m_rows.size(); ++row) {
         const size_t begin = m_rows[row - 1].offset + m_rows[row - 1].bytes, end = m_rows[row].offset;
-        REQUIRE(begin <= end);
+        if (end <= begin) continue;
         const size_t bytes = std::min(end - begin, kGuardBytes);
         ASAN_POISON_MEMORY_REGION(m_data + begin, bytes);
         ASAN_POISON_MEMORY_REGION(m_data + end - bytes, bytes);

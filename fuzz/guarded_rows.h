@@ -17,7 +17,8 @@ struct Row {
 
 class GuardedRows {
 public:
-    /// The rows come in the order of their offsets, and none reaches into the next. They hold `pattern`, over and over.
+    /// The rows come in the order of their offsets, and hold `pattern`, over and over. Rows that overlap leave no space
+    /// to guard.
     /// The block starts `misalignment` bytes after a 16-byte boundary, and the bytes before it are guarded too.
     GuardedRows(std::vector<Row> rows, size_t misalignment, std::span<const uint8_t> pattern);
 
