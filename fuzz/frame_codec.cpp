@@ -133,6 +133,18 @@ std::vector<Row> LayOut(const UncompInfo_t& picture, size_t rowBytes, size_t gap
 /// From the quantiser levels on, the codes are the segment coders', with which an encode may stop part way.
 constexpr bool FromSegmentCoder(int result) { return result <= kDVInvalidMaxQuantLevel; }
 
+/// The codes of a decode that no frame could have changed.
+constexpr bool RefusedBySetUp(int result) {
+    switch (result) {
+        case kDVAllocationFailed:
+        case kDVNotInitialized:
+        case kDVInvalidRowBytes:
+        case kDVInvalidVideoStandard:
+        case kDVNotSupported: return true;
+        default: return false;
+    }
+}
+
 constexpr uint8_t kUntouched = 0xA5;
 constexpr int kMostSegments = DVFormat{DV_VideoStandard::k625_50, DV_Bitrate::k50Mbps}.Segments();
 
@@ -345,15 +357,18 @@ private:
         REQUIRE(picture.Contents() == before);
     }
 
+    /// A decode that the set-up alone refuses leaves the picture as it was. A damaged frame may fail part way.
     void Decode() {
         const bool statesLength = !m_choices.OneIn(4);
         const Bytes given = ChooseFrame();
         Bytes frame = statesLength ? given : VouchedFrame(given, NegotiatedFrameBytes());
         GuardedRows picture = Picture(kDecode, m_rig.pattern);
+        const Bytes before = picture.Contents();
 
         const int result = m_codec->DecodeFrame(Given(frame.data()), Given(picture.Data()),
                                                 statesLength ? frame.size() : 0, m_choices.Word());
         REQUIRE(result == m_codec->GetLastError());
+        if (RefusedBySetUp(result)) REQUIRE(picture.Contents() == before);
     }
 
     /// The caller gives no length, and so vouches for a frame of the format last named.

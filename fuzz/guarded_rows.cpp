@@ -11,7 +11,7 @@ namespace quarn::fuzz {
 GuardedRows::GuardedRows(std::vector<Row> rows, size_t misalignment, std::span<const uint8_t> pattern)
     : m_rows(std::move(rows)) {
     REQUIRE(!m_rows.empty());
-    m_memory.reset(new (kAlignment) uint8_t[misalignment + Size()]);
+    m_memory.reset(new (kAlignment) uint8_t[misalignment + Size() + kTailBytes]);
     m_data = m_memory.get() + misalignment;
     Guard(misalignment);
 
@@ -28,6 +28,7 @@ GuardedRows::GuardedRows(std::vector<Row> rows, size_t misalignment, std::span<c
 
 void GuardedRows::Guard(size_t misalignment) const {
     ASAN_POISON_MEMORY_REGION(m_memory.get(), misalignment);
+    ASAN_POISON_MEMORY_REGION(m_data + Size(), kTailBytes);
     // A space can be gigabytes long, and is guarded at its ends.
     constexpr size_t kGuardBytes = 4096;
     for (size_t row = 1; row < m_rows.size(); ++row) {

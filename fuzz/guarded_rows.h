@@ -1,5 +1,5 @@
-// Rows of a picture in a heap block that ends where the last of them does. AddressSanitizer guards what lies between
-// them, so that a read or write outside the rows is a report.
+// Rows of a picture in a heap block. AddressSanitizer guards what lies before, between and behind them, so that a read
+// or write outside the rows is a report.
 #pragma once
 
 #include <memory>
@@ -33,6 +33,8 @@ private:
         void operator()(uint8_t* memory) const { operator delete[](memory, kAlignment); }
     };
     static constexpr std::align_val_t kAlignment{16};
+    /// A walk that takes the wrong step between fields can land far past the end, beyond the allocator's own guard.
+    static constexpr size_t kTailBytes = 1 << 20;
 
     void Guard(size_t misalignment) const;
 
