@@ -52,7 +52,7 @@ int DVCodec::DecodeFrame(const uint8_t* frame, uint8_t* pixels, unsigned frameBy
 
 int DVCodec::Decode(const uint8_t* frame, uint8_t* pixels, unsigned frameBytes) {
     if (const int error = CheckCall({frame, pixels})) return error;
-    if (const int error = CheckPicture(m_decode, m_outputFormatter != nullptr, CodecOperation_t::kDecode)) return error;
+    if (const int error = CheckPicture(CodecOperation_t::kDecode)) return error;
 
     const std::optional<DVFormat> format = VouchedFormat(frame, frameBytes);
     if (!format) return kDVInvalidHeader;

@@ -208,7 +208,10 @@ FormatterInfo_t DVCodec::FormatterInfo(const Direction& direction) const {
     return info;
 }
 
-int DVCodec::CheckPicture(const Direction& direction, bool hasFormatter, CodecOperation_t operation) const {
+int DVCodec::CheckPicture(CodecOperation_t operation) const {
+    const bool encoding = operation == CodecOperation_t::kEncode;
+    const Direction& direction = encoding ? m_encode : m_decode;
+    const bool hasFormatter = encoding ? m_inputFormatter != nullptr : m_outputFormatter != nullptr;
     if (!hasFormatter || FindPictureFault(m_pixelFormat, operation) != PictureFault::kNone) return kDVNotSupported;
     const int width = kPictureWidth >> ReductionShift(m_pixelFormat.resolution);
     const int packed = PackedRowBytes(m_pixelFormat.componentType, m_pixelFormat.componentOrder, width);

@@ -102,9 +102,9 @@ private:
     void SetDecodeBitRateAndColorSpace();
     void SetEncodeBitRateAndColorSpace();
     FormatterInfo_t FormatterInfo(const Direction& direction) const;
-    /// Whether the picture can be walked in a direction that has or lacks its formatter. It depends on the set-up
-    /// alone, and so is asked before anything is written.
-    int CheckPicture(const Direction& direction, bool hasFormatter, CodecOperation_t operation) const;
+    /// Whether the picture can be walked in a direction. It depends on the set-up alone, and so is asked before
+    /// anything is written.
+    int CheckPicture(CodecOperation_t operation) const;
     static int FromFormatter(int result);
 
     int Encode(uint8_t* dvOut, uint8_t* pixels);

@@ -15,7 +15,7 @@ int DVCodec::Encode(uint8_t* dvOut, uint8_t* pixels) {
     if (reinterpret_cast<uintptr_t>(pixels) % kPictureAlignment != 0) return kDVInputUnaligned;
     if (const int error = CheckCall({dvOut, pixels})) return error;
     if (const int error = CheckEncodeFormat()) return error;
-    if (const int error = CheckPicture(m_encode, m_inputFormatter != nullptr, CodecOperation_t::kEncode)) return error;
+    if (const int error = CheckPicture(CodecOperation_t::kEncode)) return error;
     if (const int error = SetEncodeMode(pixels)) return error;
 
     if (m_templateFrame.empty() || m_templateFormat != m_encode.format) {

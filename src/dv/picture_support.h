@@ -1,5 +1,4 @@
-// Which host pictures the frame codec can walk, in each direction. The component refuses the same pictures when it
-// negotiates, and the frame codec refuses them before a frame goes either way.
+// Which host pictures the frame codec can walk, in each direction.
 #pragma once
 
 #include "zef/format_records.h"
@@ -12,8 +11,7 @@ enum class PictureFault {
     kReducedSize,  ///< An encode that is not full size, or a reduced decode that is not 8-bit YCbCr or half-size RGB.
     kOneField,     ///< An encode of one field, which leaves half the frame uncoded.
     kComponentOrder,  ///< YCbCr that is not packed 4:2:2, or RGB without its fourth component.
-    // The raster converter knows no such picture, and so the component leaves these to it.
-    kUnknownSize,  ///< Neither full, half nor quarter size.
+    kUnknownSize,     ///< Neither full, half nor quarter size.
     kUnknownFieldOrder,
     kSeparateReducedFields,  ///< Reduced YCbCr is written line after line, one field or both.
 };

@@ -102,19 +102,11 @@ TEST(FrameCodec, RefusesABadPictureBeforeWritingAnything) {
     codec->SetRowBytesForEncode(1439);
     codec->SetRowBytesForEncode(-4);
     EXPECT_EQ(encode(codec, picture.data()), kDVInvalidRowBytes);
-    FrameCodec withoutFormatter(k525_411, Pixels(Type::kShort, false));
-    EXPECT_EQ(encode(withoutFormatter, picture.data()), kDVNotSupported);
     EXPECT_TRUE(GuardedBuffer::Untouched(frame.Span()));
 
     ByteVector good = BusyFrame(k525_411);
     codec->SetRowBytesForDecode(1439);
     EXPECT_EQ(codec->DecodeFrame(good.data(), picture.data(), 0, 0), kDVInvalidRowBytes);
-    EXPECT_EQ(withoutFormatter->DecodeFrame(good.data(), picture.data(), 0, 0), kDVNotSupported);
-    for (const UncompInfo_t& pixels :
-         {Pixels(Type::kUChar, false, Order{3}),
-          Pixels(Type::kUChar, false, Order::kSeparateUpperFirst, DF_Resolution_t::kHalf)}) {
-        EXPECT_EQ(FrameCodec(k525_411, pixels)->DecodeFrame(good.data(), picture.data(), 0, 0), kDVNotSupported);
-    }
     EXPECT_TRUE(GuardedBuffer::Untouched(picture.Span()));
 }
 

@@ -1,6 +1,8 @@
 // A buffer between two runs of guard bytes, and seeded noise to fill it with.
 #pragma once
 
+#include <sanitizer/asan_interface.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <random>
@@ -9,7 +11,8 @@
 
 namespace quarn {
 
-/// Starts out full of kGuard, so that padding inside it can be checked as well.
+/// Starts out full of kGuard, so that padding inside it can be checked as well. Under AddressSanitizer any touch of
+/// the guards is a report; elsewhere it is found by their bytes.
 class GuardedBuffer {
 public:
     static constexpr uint8_t kGuard = 0xA5;
@@ -18,6 +21,7 @@ public:
     explicit GuardedBuffer(size_t size, size_t misalignment = 0)
         : m_bytes(size + 2 * kMargin + 32, kGuard), m_size(size) {
         m_start = kMargin + (0 - reinterpret_cast<uintptr_t>(m_bytes.data())) % 16 + misalignment % 16;
+        PoisonGuards(true);
     }
     GuardedBuffer(GuardedBuffer&&) = default;
     GuardedBuffer& operator=(GuardedBuffer&&) = default;
@@ -32,11 +36,26 @@ public:
     }
 
     bool GuardsIntact() const {
+        PoisonGuards(false);
         const std::span<const uint8_t> all(m_bytes);
-        return Untouched(all.first(m_start)) && Untouched(all.subspan(m_start + m_size));
+        const bool intact = Untouched(all.first(m_start)) && Untouched(all.subspan(m_start + m_size));
+        PoisonGuards(true);
+        return intact;
     }
 
 private:
+    void PoisonGuards(bool poison) const {
+        const uint8_t* after = m_bytes.data() + m_start + m_size;
+        const size_t afterBytes = m_bytes.size() - m_start - m_size;
+        if (poison) {
+            ASAN_POISON_MEMORY_REGION(m_bytes.data(), m_start);
+            ASAN_POISON_MEMORY_REGION(after, afterBytes);
+        } else {
+            ASAN_UNPOISON_MEMORY_REGION(m_bytes.data(), m_start);
+            ASAN_UNPOISON_MEMORY_REGION(after, afterBytes);
+        }
+    }
+
     static constexpr size_t kMargin = 4096;
 
     std::vector<uint8_t> m_bytes;
