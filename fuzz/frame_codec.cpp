@@ -133,16 +133,23 @@ std::vector<Row> LayOut(const UncompInfo_t& picture, size_t rowBytes, size_t gap
 /// From the quantiser levels on, the codes are the segment coders', with which an encode may stop part way.
 constexpr bool FromSegmentCoder(int result) { return result <= kDVInvalidMaxQuantLevel; }
 
-/// The codes of a decode that no frame could have changed.
-constexpr bool RefusedBySetUp(int result) {
+/// The refusals of a decode that come before it writes anything: those of the set-up, and those of the frame's header.
+constexpr bool WritesNothing(int result) {
     switch (result) {
         case kDVAllocationFailed:
         case kDVNotInitialized:
+        case kDVUnknownColorSpace:
         case kDVInvalidRowBytes:
         case kDVInvalidVideoStandard:
-        case kDVNotSupported: return true;
+        case kDVNotSupported:
+        case kDVInvalidHeader: return true;
         default: return false;
     }
+}
+
+Bytes Inverted(Bytes bytes) {
+    for (uint8_t& byte : bytes) byte = ~byte;
+    return bytes;
 }
 
 constexpr uint8_t kUntouched = 0xA5;
@@ -157,6 +164,8 @@ struct Rig {
     Rig();
 
     const Bytes pattern = RisingNoise();
+    /// Differs from `pattern` in every byte.
+    const Bytes otherPattern = Inverted(pattern);
     /// A frame of each format, from the codec itself.
     std::vector<Seed> seeds;
 };
@@ -357,18 +366,25 @@ private:
         REQUIRE(picture.Contents() == before);
     }
 
-    /// A decode that the set-up alone refuses leaves the picture as it was. A damaged frame may fail part way.
+    /// A refused decode either writes nothing or fails part way through a damaged frame. One that succeeds writes every
+    /// byte of its picture, and so gives the same picture again over other bytes.
     void Decode() {
         const bool statesLength = !m_choices.OneIn(4);
         const Bytes given = ChooseFrame();
         Bytes frame = statesLength ? given : VouchedFrame(given, NegotiatedFrameBytes());
+        const unsigned length = statesLength ? frame.size() : 0;
         GuardedRows picture = Picture(kDecode, m_rig.pattern);
         const Bytes before = picture.Contents();
 
-        const int result = m_codec->DecodeFrame(Given(frame.data()), Given(picture.Data()),
-                                                statesLength ? frame.size() : 0, m_choices.Word());
+        const int result = m_codec->DecodeFrame(Given(frame.data()), Given(picture.Data()), length, m_choices.Word());
         REQUIRE(result == m_codec->GetLastError());
-        if (RefusedBySetUp(result)) REQUIRE(picture.Contents() == before);
+        if (result != kDVSuccess) {
+            if (WritesNothing(result)) REQUIRE(picture.Contents() == before);
+            return;
+        }
+        GuardedRows again = Picture(kDecode, m_rig.otherPattern);
+        REQUIRE(m_codec->DecodeFrame(frame.data(), again.Data(), length, 0) == kDVSuccess);
+        REQUIRE(again.Contents() == picture.Contents());
     }
 
     /// The caller gives no length, and so vouches for a frame of the format last named.

@@ -11,8 +11,8 @@ namespace quarn::fuzz {
 GuardedRows::GuardedRows(std::vector<Row> rows, size_t misalignment, std::span<const uint8_t> pattern)
     : m_rows(std::move(rows)) {
     REQUIRE(!m_rows.empty());
-    m_memory.reset(new (kAlignment) uint8_t[misalignment + Size() + kTailBytes]);
-    m_data = m_memory.get() + misalignment;
+    m_memory.reset(new (kAlignment) uint8_t[kFarBytes + misalignment + Size() + kFarBytes]);
+    m_data = m_memory.get() + kFarBytes + misalignment;
     Guard(misalignment);
 
     size_t next = 0;
@@ -27,10 +27,10 @@ GuardedRows::GuardedRows(std::vector<Row> rows, size_t misalignment, std::span<c
 }
 
 void GuardedRows::Guard(size_t misalignment) const {
-    ASAN_POISON_MEMORY_REGION(m_memory.get(), misalignment);
-    ASAN_POISON_MEMORY_REGION(m_data + Size(), kTailBytes);
+    ASAN_POISON_MEMORY_REGION(m_memory.get(), kFarBytes + misalignment);
+    ASAN_POISON_MEMORY_REGION(m_data + Size(), kFarBytes);
     // A space can be gigabytes long, and is guarded at its ends.
-    constexpr size_t kGuardBytes = 4096;
+    constexpr size_t kGuardBytes = 16 << 20;
     for (size_t row = 1; row < m_rows.size(); ++row) {
         const size_t begin = m_rows[row - 1].offset + m_rows[row - 1].bytes, end = m_rows[row].offset;
         if (end <= begin) continue;

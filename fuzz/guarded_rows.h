@@ -19,7 +19,7 @@ class GuardedRows {
 public:
     /// The rows come in the order of their offsets, and hold `pattern`, over and over. Rows that overlap leave no space
     /// to guard.
-    /// The block starts `misalignment` bytes after a 16-byte boundary, and the bytes before it are guarded too.
+    /// The rows start `misalignment` bytes after a 16-byte boundary.
     GuardedRows(std::vector<Row> rows, size_t misalignment, std::span<const uint8_t> pattern);
 
     uint8_t* Data() const { return m_data; }
@@ -33,8 +33,9 @@ private:
         void operator()(uint8_t* memory) const { operator delete[](memory, kAlignment); }
     };
     static constexpr std::align_val_t kAlignment{16};
-    /// A walk that takes the wrong step between fields can land far past the end, beyond the allocator's own guard.
-    static constexpr size_t kTailBytes = 1 << 20;
+    /// A walk that takes the wrong step between fields can land far before or after the rows, beyond the allocator's
+    /// own guard.
+    static constexpr size_t kFarBytes = 1 << 20;
 
     void Guard(size_t misalignment) const;
 
