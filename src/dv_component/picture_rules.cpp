@@ -1,7 +1,6 @@
 #include "dv_component/picture_rules.h"
 
 #include "dv/picture_support.h"
-#include "zef/pixel_layout.h"
 
 namespace quarn {
 
