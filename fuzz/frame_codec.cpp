@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "dv/format/picture.h"
 #include "dv/quarn_dv_codec.h"
 #include "fuzz/dv_frames.h"
 #include "fuzz/guarded_rows.h"
@@ -100,12 +101,6 @@ CompInfo_t ChooseFormat(Choices& choices) {
     return format;
 }
 
-/// The bytes that a record gives each line of its 8-bit plane.
-size_t PackedRowBytesOf(const UncompInfo_t& picture) {
-    const int width = kPictureWidth >> ReductionShift(picture.resolution);
-    return PackedRowBytes(picture.componentType, picture.componentOrder, width);
-}
-
 /// The rows of a picture of `frameLines` DV lines in the codec's layout. A reduced picture has as many times fewer
 /// lines as it is narrower, and a lone field half of them. Each line is a packed row, `rowBytes` from the next unless
 /// that is 0. A two-plane picture has a row of remainders for each line, a quarter as far apart, before its rows of
@@ -113,7 +108,7 @@ size_t PackedRowBytesOf(const UncompInfo_t& picture) {
 std::vector<Row> LayOut(const UncompInfo_t& picture, size_t rowBytes, size_t gap, int frameLines) {
     const FieldStorage storage = StorageOf(picture.fieldOrder);
     const int lines = frameLines >> std::max(ReductionShift(picture.resolution), HoldsOneField(storage) ? 1 : 0);
-    const size_t packed = PackedRowBytesOf(picture);
+    const size_t packed = static_cast<size_t>(PackedRowBytes(picture));
     const size_t pitch = rowBytes != 0 ? rowBytes : packed;
     const bool twoPlanes = picture.componentType == DF_ComponentType_t::k10Bit2_8;
     const int fields = HoldsSeparateFields(storage) ? 2 : 1;
@@ -289,7 +284,7 @@ private:
     void SetSpacing() {
         const Direction direction = m_choices.ConsumeBool() ? kEncode : kDecode;
         const bool gap = m_choices.ConsumeBool();
-        const size_t packed = PackedRowBytesOf(m_told.picture);
+        const size_t packed = static_cast<size_t>(PackedRowBytes(m_told.picture));
         const auto few = [&] { return m_choices.Below(8) * m_choices.PickValueInArray({16, 4, 1}); };
         size_t value = 0;
         switch (m_choices.Below(8)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "dv/format/picture.h"
 #include "dv/format/shuffle.h"
 #include "dv/picture_support.h"
 #include "factory/factory.h"
@@ -213,9 +214,8 @@ int DVCodec::CheckPicture(CodecOperation_t operation) const {
     const Direction& direction = encoding ? m_encode : m_decode;
     const bool hasFormatter = encoding ? m_inputFormatter != nullptr : m_outputFormatter != nullptr;
     if (!hasFormatter || FindPictureFault(m_pixelFormat, operation) != PictureFault::kNone) return kDVNotSupported;
-    const int width = kPictureWidth >> ReductionShift(m_pixelFormat.resolution);
-    const int packed = PackedRowBytes(m_pixelFormat.componentType, m_pixelFormat.componentOrder, width);
-    return direction.rowBytes != 0 && direction.rowBytes < packed ? kDVInvalidRowBytes : kDVSuccess;
+    return direction.rowBytes != 0 && direction.rowBytes < PackedRowBytes(m_pixelFormat) ? kDVInvalidRowBytes
+                                                                                         : kDVSuccess;
 }
 
 int DVCodec::FromFormatter(int result) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "dv/format/picture.h"
 #include "dv/quarn_dv_codec.h"
 #include "support/dv_formats.h"
 #include "support/guarded_buffer.h"
@@ -41,10 +42,7 @@ public:
 
     QuarnDVCodec* operator->() { return m_codec.get(); }
 
-    int RowBytes() const {
-        const int width = kPictureWidth >> ReductionShift(m_pixels.resolution);
-        return PackedRowBytes(m_pixels.componentType, m_pixels.componentOrder, width);
-    }
+    int RowBytes() const { return PackedRowBytes(m_pixels); }
 
     int Lines() const {
         const int oneField = HoldsOneField(StorageOf(m_pixels.fieldOrder));

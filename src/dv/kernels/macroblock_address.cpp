@@ -25,9 +25,7 @@ HostPicture::HostPicture(const HostBuffer& buffer, const UncompInfo_t& pixelForm
     lineShift = std::max(columnShift, HoldsOneField(storage) ? 1 : 0);
 
     const int count = frameLines >> lineShift;
-    const ptrdiff_t pitch = buffer.rowBytes != 0
-                                ? buffer.rowBytes
-                                : PackedRowBytes(componentType, componentOrder, kPictureWidth >> columnShift);
+    const ptrdiff_t pitch = buffer.rowBytes != 0 ? buffer.rowBytes : PackedRowBytes(pixelFormat);
 
     // The remainders come before the high parts: those of the whole picture, or those of each separate field.
     const bool twoPlanes = componentType == DF_ComponentType_t::k10Bit2_8;
