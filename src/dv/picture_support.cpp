@@ -31,7 +31,7 @@ PictureFault FindPictureFault(const UncompInfo_t& picture, CodecOperation_t oper
     if (rgb && !IsAlphaRgb(picture.componentOrder)) return PictureFault::kComponentOrder;
     if (!IsKnownSize(picture.resolution)) return PictureFault::kUnknownSize;
     if (storage == FieldStorage::kUnknown) return PictureFault::kUnknownFieldOrder;
-    if (reduced && yCbCr && HoldsSeparateFields(storage)) return PictureFault::kSeparateReducedFields;
+    if (reduced && HoldsSeparateFields(storage)) return PictureFault::kSeparateReducedFields;
     return PictureFault::kNone;
 }
 

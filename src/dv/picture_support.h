@@ -13,7 +13,7 @@ enum class PictureFault {
     kComponentOrder,  ///< YCbCr that is not packed 4:2:2, or RGB without its fourth component.
     kUnknownSize,     ///< Neither full, half nor quarter size.
     kUnknownFieldOrder,
-    kSeparateReducedFields,  ///< Reduced YCbCr is written line after line, one field or both.
+    kSeparateReducedFields,  ///< Some writers lay reduced lines one after another, one field or both.
 };
 
 PictureFault FindPictureFault(const UncompInfo_t& picture, CodecOperation_t operation);

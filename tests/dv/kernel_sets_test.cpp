@@ -1,30 +1,11 @@
 // Whole frames with the two kernel sets that the detector never asks for.
-#include "dv/high_perf_routines.h"
+#include "support/kernel_sets.h"
 #include "dv/segment/video_segment_intel.h"
-#include "factory/simd_detector.h"
 #include "support/frame_codec.h"
 #include "support/peer.h"
 
 namespace quarn {
 namespace {
-
-enum class KernelSet { kSse2, kMmx, kScalar };
-
-/// Codecs that are made and used while this lives run with the given set.
-class UsingSet {
-public:
-    explicit UsingSet(KernelSet set) { Install(set); }
-    ~UsingSet() { Install(KernelSet::kSse2); }
-
-private:
-    static void Install(KernelSet set) {
-        SimdDetector::CheckForSIMDSupport();
-        SimdDetector::sSIMD_supported = SimdDetector::sSSE2_supported = set == KernelSet::kSse2;
-        SimdDetector::sMMX_supported = SimdDetector::sAMD_MMX_Ext_Supported = set == KernelSet::kMmx;
-        DVCodecHighPerfRoutines::sIsInited = false;
-        DVCodecHighPerfRoutines::Init();
-    }
-};
 
 constexpr DVFormat kEachSampling[] = {k525_411, k625_420, k525_422};
 
@@ -157,7 +138,7 @@ TEST_P(KernelSets, EncodeSpecksOfFullContrastNoiseOnBlack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Other, KernelSets, testing::Values(KernelSet::kMmx, KernelSet::kScalar),
-                         [](const auto& set) { return set.param == KernelSet::kMmx ? "Mmx" : "Scalar"; });
+                         [](const auto& set) { return std::string(NameOf(set.param)); });
 
 }  // namespace
 }  // namespace quarn

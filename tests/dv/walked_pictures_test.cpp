@@ -1,5 +1,7 @@
-// The frame codec's own interface takes any picture record, and walks only those that its formatters can.
+// The frame codec's own interface takes any picture record, and walks only those that its formatters can, whichever
+// kernel set runs.
 #include "support/frame_codec.h"
+#include "support/kernel_sets.h"
 
 namespace quarn {
 namespace {
@@ -63,6 +65,10 @@ const Case kCases[] = {
      kDVNotSupported},
     {"half-size separate fields decode", kDecode, k525_411,
      Picture(kYCbCr, Order::kCbYCrY, Type::kUChar, Size::kHalf, Fields::kSeparateUpperFirst), kDVNotSupported},
+    {"half-size separate fields RGB decode", kDecode, k525_411,
+     Picture(kRgb, Order::kArgb, Type::kUChar, Size::kHalf, Fields::kSeparateUpperFirst), kDVNotSupported},
+    {"half-size progressive separate fields RGB decode", kDecode, k625_420,
+     Picture(kRgb, Order::kBgra, Type::kUChar, Size::kHalf, Fields::kProgressiveLowerFirst), kDVNotSupported},
 
     {"YCbCr encode", kEncode, k525_411, Picture(kYCbCr, Order::kCbYCrY, Type::kUChar), kDVSuccess},
     {"separate fields of 2.14 RGB encode", kEncode, k525_422,
@@ -77,26 +83,29 @@ const Case kCases[] = {
 };
 
 TEST(FrameCodec, WalksOnlyThePicturesThatItTakes) {
-    for (const Case& test : kCases) {
-        SCOPED_TRACE(test.what);
-        const ByteVector honest = FrameCodec(test.format).Encode(BusyPicture(test.format.Height()));
-        FrameCodec codec(test.format, test.picture);
-        GuardedBuffer picture(codec.PictureBytes());
-        const ByteVector noise = RandomValues<uint8_t>(picture.size(), 0, 255, 7);
-        std::ranges::copy(noise, picture.data());
-        GuardedBuffer frame(test.format.FrameBytes());
-        if (!test.encode) std::ranges::copy(honest, frame.data());
-        const ByteVector given(frame.data(), frame.data() + frame.size());
+    for (const KernelSet set : kEveryKernelSet) {
+        const UsingSet installed(set);
+        for (const Case& test : kCases) {
+            SCOPED_TRACE(testing::Message() << NameOf(set) << ": " << test.what);
+            const ByteVector honest = FrameCodec(test.format).Encode(BusyPicture(test.format.Height()));
+            FrameCodec codec(test.format, test.picture);
+            GuardedBuffer picture(codec.PictureBytes());
+            const ByteVector noise = RandomValues<uint8_t>(picture.size(), 0, 255, 7);
+            std::ranges::copy(noise, picture.data());
+            GuardedBuffer frame(test.format.FrameBytes());
+            if (!test.encode) std::ranges::copy(honest, frame.data());
+            const ByteVector given(frame.data(), frame.data() + frame.size());
 
-        const int result = test.encode ? codec->EncodeFrame(frame.data(), picture.data(), 0, 0, nullptr)
-                                       : codec->DecodeFrame(frame.data(), picture.data(), honest.size(), 0);
-        EXPECT_EQ(result, test.expected);
-        EXPECT_EQ(codec->GetLastError(), result);
-        EXPECT_TRUE(picture.GuardsIntact());
-        EXPECT_TRUE(frame.GuardsIntact());
-        if (test.expected != kDVSuccess) {
-            EXPECT_TRUE(std::ranges::equal(picture.Span(), noise));
-            EXPECT_TRUE(std::ranges::equal(frame.Span(), given));
+            const int result = test.encode ? codec->EncodeFrame(frame.data(), picture.data(), 0, 0, nullptr)
+                                           : codec->DecodeFrame(frame.data(), picture.data(), honest.size(), 0);
+            EXPECT_EQ(result, test.expected);
+            EXPECT_EQ(codec->GetLastError(), result);
+            EXPECT_TRUE(picture.GuardsIntact());
+            EXPECT_TRUE(frame.GuardsIntact());
+            if (test.expected != kDVSuccess) {
+                EXPECT_TRUE(std::ranges::equal(picture.Span(), noise));
+                EXPECT_TRUE(std::ranges::equal(frame.Span(), given));
+            }
         }
     }
 }
