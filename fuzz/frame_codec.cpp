@@ -1,6 +1,7 @@
 // Plays a caller of the frame codec's own interface, which may hand over any picture record, signal standard and format
-// code, row bytes and gaps, standards, rates and parameters, in any order. Each picture lies in a room that holds
-// exactly the lines that the codec's layout gives its record, so that a read or write outside them is a report.
+// code, row bytes and gaps, standards, rates and parameters, in any order, with any of the kernel sets. Each picture
+// lies in a room that holds exactly the lines that the codec's layout gives its record, so that a read or write outside
+// them is a report.
 #include <algorithm>
 #include <climits>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "fuzz/dv_frames.h"
 #include "fuzz/guarded_rows.h"
 #include "support/dv_formats.h"
+#include "support/kernel_sets.h"
 #include "zef/pixel_layout.h"
 
 namespace quarn::fuzz {
@@ -92,6 +94,11 @@ UncompInfo_t ChoosePicture(Choices& choices) {
             .resolution = ChooseWord(choices, kResolutions),
             .componentType = ChooseWord(choices, kComponentTypes),
             .fieldOrder = ChooseWord(choices, kFieldOrders)};
+}
+
+/// Mostly the set that the bundle runs, and now and then one of the other two.
+KernelSet ChooseKernelSet(Choices& choices) {
+    return choices.OneIn(4) ? choices.PickValueInArray({KernelSet::kMmx, KernelSet::kScalar}) : KernelSet::kSse2;
 }
 
 CompInfo_t ChooseFormat(Choices& choices) {
@@ -412,6 +419,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Choices choices(data, size);
+    const UsingSet set(ChooseKernelSet(choices));
     Player(*g_rig, choices).Run();
     return 0;
 }
