@@ -60,6 +60,26 @@ TEST_F(PixelFormats, ThoseNotOnOfferStillGiveTheRightPicture) {
     }
 }
 
+TEST_F(PixelFormats, OneThatNoFormatterWritesIsRefusedWhateverTheFrameSays) {
+    // Whether the frame codec can write a picture depends on the set-up alone, so it refuses one that it cannot
+    // before it reads the frame, and even a frame that names no sampling fails for its picture.
+    constexpr size_t kApplicationByte = 4;
+    const CompInfo_t& format = *FindDVFormat(kVcDV25_411, DF_SignalStandard_t::k525);
+    Bytes frame = Encode(format, m_uyvy, DrawScene(m_uyvy));
+    frame[kApplicationByte] = 0xFB;  // Neither consumer nor professional, and so no sampling.
+    const std::tuple<Pixels, CMError_t, int> kCases[] = {{m_uyvy, kCMBadColorSpace, kDVUnknownColorSpace},
+                                                         {{.type = kUShort}, kCMCodecError, kDVNotSupported}};
+    for (const auto& [pixels, result, code] : kCases) {
+        SCOPED_TRACE(testing::Message() << "component type " << int(pixels.type));
+        ASSERT_EQ(m_codec.Negotiate(format, pixels.PackedFormat(format)), kCMSuccess);
+        GuardedBuffer picture(pixels.Size());
+        EXPECT_EQ(m_codec.Execute({.data = frame.data(), .size = frame.size()}, {picture.data(), picture.size()}),
+                  result);
+        EXPECT_EQ(m_codec.LastError(), code);
+        EXPECT_TRUE(GuardedBuffer::Untouched(picture.Span()));
+    }
+}
+
 TEST_F(PixelFormats, ThePeerReadsOurV210AndWeReadItsOwn) {
     const Pixels v210{.type = kV210};
     // Mild enough to decode within 1..254, to which 8-bit pictures are clipped and V210 is not.
