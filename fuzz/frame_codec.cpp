@@ -88,9 +88,20 @@ Word ChooseWord(Choices& choices, const Word (&known)[kCount]) {
     }
 }
 
+/// Mostly one in which the formatters of the colour space lay out their pixels, so that more pictures are walked.
+DF_ColorComponentOrder_t ChooseOrder(Choices& choices, DF_ColorSpace_t space) {
+    constexpr DF_ColorComponentOrder_t kPacked422[] = {DF_ColorComponentOrder_t::kCbYCrY,
+                                                       DF_ColorComponentOrder_t::kYCbYCr};
+    constexpr DF_ColorComponentOrder_t kAlphaRgb[] = {DF_ColorComponentOrder_t::kArgb, DF_ColorComponentOrder_t::kBgra};
+    const bool yCbCr = space == DF_ColorSpace_t::kYCbCr601 || space == DF_ColorSpace_t::kYCbCr709;
+    if (choices.OneIn(4) || !(yCbCr || space == DF_ColorSpace_t::kRgb)) return ChooseWord(choices, kComponentOrders);
+    return yCbCr ? choices.Among(kPacked422) : choices.Among(kAlphaRgb);
+}
+
 UncompInfo_t ChoosePicture(Choices& choices) {
-    return {.colorSpace = ChooseWord(choices, kColorSpaces),
-            .componentOrder = ChooseWord(choices, kComponentOrders),
+    const DF_ColorSpace_t space = ChooseWord(choices, kColorSpaces);
+    return {.colorSpace = space,
+            .componentOrder = ChooseOrder(choices, space),
             .resolution = ChooseWord(choices, kResolutions),
             .componentType = ChooseWord(choices, kComponentTypes),
             .fieldOrder = ChooseWord(choices, kFieldOrders)};
