@@ -88,22 +88,32 @@ Word ChooseWord(Choices& choices, const Word (&known)[kCount]) {
     }
 }
 
-/// Mostly one in which the formatters of the colour space lay out their pixels, so that more pictures are walked.
-DF_ColorComponentOrder_t ChooseOrder(Choices& choices, DF_ColorSpace_t space) {
-    constexpr DF_ColorComponentOrder_t kPacked422[] = {DF_ColorComponentOrder_t::kCbYCrY,
-                                                       DF_ColorComponentOrder_t::kYCbYCr};
-    constexpr DF_ColorComponentOrder_t kAlphaRgb[] = {DF_ColorComponentOrder_t::kArgb, DF_ColorComponentOrder_t::kBgra};
-    const bool yCbCr = space == DF_ColorSpace_t::kYCbCr601 || space == DF_ColorSpace_t::kYCbCr709;
-    if (choices.OneIn(4) || !(yCbCr || space == DF_ColorSpace_t::kRgb)) return ChooseWord(choices, kComponentOrders);
-    return yCbCr ? choices.Among(kPacked422) : choices.Among(kAlphaRgb);
+/// The orders and types in which the formatters of YCbCr and of RGB lay out their pixels.
+constexpr DF_ColorComponentOrder_t kYCbCrOrders[] = {DF_ColorComponentOrder_t::kCbYCrY,
+                                                     DF_ColorComponentOrder_t::kYCbYCr};
+constexpr DF_ColorComponentOrder_t kRgbOrders[] = {DF_ColorComponentOrder_t::kArgb, DF_ColorComponentOrder_t::kBgra};
+constexpr DF_ComponentType_t kYCbCrTypes[] = {DF_ComponentType_t::kUChar,      DF_ComponentType_t::kUShort10_6,
+                                              DF_ComponentType_t::kUShort2_14, DF_ComponentType_t::kFloat,
+                                              DF_ComponentType_t::k10Bit2_8,   DF_ComponentType_t::kV210};
+constexpr DF_ComponentType_t kRgbTypes[] = {DF_ComponentType_t::kUChar, DF_ComponentType_t::kUShort10_6,
+                                            DF_ComponentType_t::kUShort2_14, DF_ComponentType_t::kShort};
+
+/// Mostly one of those that the formatters of the colour space take, so that more pictures are walked; now and then
+/// any, as for the other words.
+template <class Word, size_t kCount, size_t kYCbCrCount, size_t kRgbCount>
+Word ChooseFor(Choices& choices, DF_ColorSpace_t space, const Word (&any)[kCount], const Word (&yCbCr)[kYCbCrCount],
+               const Word (&rgb)[kRgbCount]) {
+    const bool isYCbCr = space == DF_ColorSpace_t::kYCbCr601 || space == DF_ColorSpace_t::kYCbCr709;
+    if (choices.OneIn(4) || !(isYCbCr || space == DF_ColorSpace_t::kRgb)) return ChooseWord(choices, any);
+    return isYCbCr ? choices.Among(yCbCr) : choices.Among(rgb);
 }
 
 UncompInfo_t ChoosePicture(Choices& choices) {
     const DF_ColorSpace_t space = ChooseWord(choices, kColorSpaces);
     return {.colorSpace = space,
-            .componentOrder = ChooseOrder(choices, space),
+            .componentOrder = ChooseFor(choices, space, kComponentOrders, kYCbCrOrders, kRgbOrders),
             .resolution = ChooseWord(choices, kResolutions),
-            .componentType = ChooseWord(choices, kComponentTypes),
+            .componentType = ChooseFor(choices, space, kComponentTypes, kYCbCrTypes, kRgbTypes),
             .fieldOrder = ChooseWord(choices, kFieldOrders)};
 }
 
