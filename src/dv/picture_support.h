@@ -13,7 +13,7 @@ enum class PictureFault {
     kComponentOrder,  ///< YCbCr that is not packed 4:2:2, or RGB without its fourth component.
     kUnknownSize,     ///< Neither full, half nor quarter size.
     kUnknownFieldOrder,
-    kSeparateReducedFields,  ///< Some writers lay reduced lines one after another, one field or both.
+    kSeparateReducedFields,  ///< Portable writers lay reduced lines one after another, so no kernel set takes these.
 };
 
 PictureFault FindPictureFault(const UncompInfo_t& picture, CodecOperation_t operation);

@@ -62,12 +62,16 @@ protected:
     }
 };
 
-TEST_P(KernelSets, ComeWithTheirOwnForwardKernelAndSegmentCoder) {
-    const UsingSet set(GetParam());
-    const bool scalar = GetParam() == KernelSet::kScalar;
-    EXPECT_EQ(DVCodecHighPerfRoutines::sFDCT_Fcn, scalar ? FDCT_NonAsm : FDCT_IntelSSE_Intrinsics);
-    const auto coder = DVCodecHighPerfRoutines::NewDVVideoSegment(DV_Bitrate::k25Mbps);
-    EXPECT_EQ(dynamic_cast<DVVideoSegment_Intel*>(coder.get()) == nullptr, scalar);
+TEST_P(KernelSets, ComeWithTheirOwnForwardKernelAndSegmentCoderUntilTheSse2SetIsBack) {
+    {
+        const UsingSet set(GetParam());
+        const bool scalar = GetParam() == KernelSet::kScalar;
+        EXPECT_EQ(DVCodecHighPerfRoutines::sFDCT_Fcn, scalar ? FDCT_NonAsm : FDCT_IntelSSE_Intrinsics);
+        const auto coder = DVCodecHighPerfRoutines::NewDVVideoSegment(DV_Bitrate::k25Mbps);
+        EXPECT_EQ(dynamic_cast<DVVideoSegment_Intel*>(coder.get()) == nullptr, scalar);
+    }
+    EXPECT_EQ(DVCodecHighPerfRoutines::sFDCT_Fcn, FDCT_IntelSSE2);
+    EXPECT_FALSE(DVCodecHighPerfRoutines::IsScalar());
 }
 
 TEST_P(KernelSets, EncodeFramesThatThePeerReadsAndThatLookLikeTheSse2Ones) {

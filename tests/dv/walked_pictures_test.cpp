@@ -83,11 +83,23 @@ const Case kCases[] = {
 };
 
 TEST(FrameCodec, WalksOnlyThePicturesThatItTakes) {
+    // The frames come from the SSE2 set, so that only the set that decodes them varies.
+    struct Frame {
+        DVFormat format;
+        ByteVector bytes;
+    };
+    std::vector<Frame> frames;
+    const auto frameOf = [&](const DVFormat& format) { return std::ranges::find(frames, format, &Frame::format); };
+    for (const Case& test : kCases) {
+        if (frameOf(test.format) == frames.end()) {
+            frames.push_back({test.format, FrameCodec(test.format).Encode(BusyPicture(test.format.Height()))});
+        }
+    }
     for (const KernelSet set : kEveryKernelSet) {
         const UsingSet installed(set);
         for (const Case& test : kCases) {
             SCOPED_TRACE(testing::Message() << NameOf(set) << ": " << test.what);
-            const ByteVector honest = FrameCodec(test.format).Encode(BusyPicture(test.format.Height()));
+            const ByteVector& honest = frameOf(test.format)->bytes;
             FrameCodec codec(test.format, test.picture);
             GuardedBuffer picture(codec.PictureBytes());
             const ByteVector noise = RandomValues<uint8_t>(picture.size(), 0, 255, 7);

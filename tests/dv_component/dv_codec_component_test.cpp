@@ -141,6 +141,9 @@ TEST_F(DVComponent, RefusesOnlyThePicturesThatCannotWork) {
         {kDecode, DF_ColorSpace_t::kRgb, Order::kBgra, kUChar, kHalf, kUpperOnly, kCMSuccess},
         {kDecode, DF_ColorSpace_t::kRgb, Order::kBgra, kShort, kHalf, kUpperOnly, kCMBadResolution},
         {kDecode, DF_ColorSpace_t::kRgb, Order::kBgra, kUChar, kQuarter, kUpperOnly, kCMBadResolution},
+        // The raster converter refuses reduced pictures with both fields, in its own words.
+        {kDecode, DF_ColorSpace_t::kRgb, Order::kBgra, kUChar, kHalf, kSeparateUpperFirst, kCMUnsupportedRaster},
+        {kDecode, kYCbCr601, Order::kCbYCrY, kUChar, kQuarter, kProgressiveLowerFirst, kCMUnsupportedRaster},
     };
     for (const Case& test : kCases) {
         UncompInfo_t picture = m_plain;
