@@ -1,5 +1,6 @@
 // The pixel formats against each other, and against what ffmpeg takes them to be.
 #include "plugin/pictures.h"
+#include "support/frame_lengths.h"
 #include "support/peer.h"
 
 namespace quarn {
@@ -63,10 +64,9 @@ TEST_F(PixelFormats, ThoseNotOnOfferStillGiveTheRightPicture) {
 TEST_F(PixelFormats, OneThatNoFormatterWritesIsRefusedWhateverTheFrameSays) {
     // Whether the frame codec can write a picture depends on the set-up alone, so it refuses one that it cannot
     // before it reads the frame, and even a frame that names no sampling fails for its picture.
-    constexpr size_t kApplicationByte = 4;
     const CompInfo_t& format = *FindDVFormat(kVcDV25_411, DF_SignalStandard_t::k525);
     Bytes frame = Encode(format, m_uyvy, DrawScene(m_uyvy));
-    frame[kApplicationByte] = 0xFB;  // Neither consumer nor professional, and so no sampling.
+    frame[kNoSampling.first] = kNoSampling.second;
     const std::tuple<Pixels, CMError_t, int> kCases[] = {{m_uyvy, kCMBadColorSpace, kDVUnknownColorSpace},
                                                          {{.type = kUShort}, kCMCodecError, kDVNotSupported}};
     for (const auto& [pixels, result, code] : kCases) {

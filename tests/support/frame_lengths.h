@@ -27,6 +27,8 @@ struct FrameLengthCase {
 
 /// The source type of a 50 Mb/s frame, where a 25 Mb/s one says 0.
 inline const std::pair<size_t, uint8_t> kClaimsTwoChannels{451, 0xC4};
+/// An application that is neither consumer nor professional, so that the frame names no sampling.
+inline const std::pair<size_t, uint8_t> kNoSampling{4, 0xFB};
 
 /// The rows of one set-up run in order on one codec, each with a picture of its own.
 inline const FrameLengthCase kFrameLengthCases[] = {
@@ -34,8 +36,8 @@ inline const FrameLengthCase kFrameLengthCases[] = {
     {"a stated length a byte short", false, false, 119999, true, {}, kDVInvalidHeader},
     {"claims two channels, with a length", false, false, 120000, true, {kClaimsTwoChannels}, kDVInvalidHeader},
     {"claims two channels, without a length", false, false, 120000, false, {kClaimsTwoChannels}, kDVInvalidHeader},
-    {"an unknown application", false, false, 120000, true, {{4, 0xFB}}, kDVUnknownColorSpace},
-    {"that, and a wrong last identifier", false, false, 120000, true, {{4, 0xFB}, {119922, 0}}, kDVInvalidHeader},
+    {"an unknown application", false, false, 120000, true, {kNoSampling}, kDVUnknownColorSpace},
+    {"that, and a wrong last identifier", false, false, 120000, true, {kNoSampling, {119922, 0}}, kDVInvalidHeader},
     {"honest, without a length", false, false, 120000, false, {}, kDVSuccess},
     {"honest, with its length", false, false, 120000, true, {}, kDVSuccess},
     {"50 Mb/s, with its length", false, true, 240000, true, {}, kDVSuccess},
